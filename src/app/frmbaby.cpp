@@ -1,0 +1,186 @@
+#include "app/frmbaby.h"
+
+#include "app/instructionwindow.h"
+#include "app/look.h"
+#include "app/sstab.h"
+#include "appointments/appointmentspage.h"
+#include "data/plannerdb.h"
+#include "data/reported.h"
+#include "dialer/autodialer.h"
+#include "general/generalpage.h"
+#include "names/namespage.h"
+#include "platform/dialogs.h"
+#include "platform/platform.h"
+#include "platform/twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenuBar>
+
+namespace nurvane {
+
+Dialogs &PageContext::dialogs() const { return *platform.dialogs; }
+
+QString withTrailingSeparator(const QString &folder)
+{
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+QString chooseDataFolder(const Platform &platform)
+{
+    const bool writable = platform.folderWritable ? platform.folderWritable(platform.programFolder)
+                                                  : QFileInfo(platform.programFolder).isWritable();
+    if (writable || platform.userDataFolder.isEmpty())
+        return withTrailingSeparator(platform.programFolder);
+    QDir().mkpath(platform.userDataFolder);
+    return withTrailingSeparator(platform.userDataFolder);
+}
+
+namespace {
+const QStringList PageCaptions = {
+    QStringLiteral("General Information"),     QStringLiteral("Name Your Baby"),
+    QStringLiteral("Prenatal Appointments"),   QStringLiteral("Announcements && Shower"),
+    QStringLiteral("Wish List && Check List"), QStringLiteral("Tips && Personal Notes"),
+};
+const QStringList InstructionCaptions = {
+    QStringLiteral("&General Information"),     QStringLiteral("&Name Your Baby"),
+    QStringLiteral("&Prenatal Appointments"),   QStringLiteral("&Announcements && Shower"),
+    QStringLiteral("&Wish list && Check List"), QStringLiteral("&Tips && Personal Notes"),
+};
+} // namespace
+
+FrmBaby::FrmBaby(Platform &platform, QWidget *parent) : QMainWindow(parent), platform_(platform)
+{
+    setObjectName(QStringLiteral("FrmBaby"));
+    setWindowTitle(QStringLiteral("Nurvane - Version 1.0"));
+
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(twips(8730), twips(6165));
+    setCentralWidget(client);
+    tabs_ = new SSTab(PageCaptions, QSize(twips(8655), twips(6015)), twips(5280), client);
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    tabs_->move(twips(30), twips(120));
+    // Page 5 is in front from the start; no page is filled until visited.
+    tabs_->setCurrentIndex(5);
+    buildMenus();
+
+    dataFolder_ = chooseDataFolder(platform_);
+    db_ = std::make_unique<PlannerDb>(dataFolder_ + PlannerDb::FileName,
+                                      PlannerDb::Options{platform_.readOnlyDatabase});
+    ctx_ = std::make_unique<PageContext>(PageContext{*db_, platform_, state_, *this});
+    general_ = new GeneralPage(*ctx_, tabs_->page(0));
+    names_ = new NamesPage(*ctx_, tabs_->page(1));
+    appointments_ = new AppointmentsPage(*ctx_, tabs_->page(2));
+    dialer_ = new AutoDialer(platform_, this);
+    connect(general_, &GeneralPage::autoDialRequested, this, &FrmBaby::AutoDial);
+
+    try {
+        general_->LoadGeneralInfo();
+        started_ = true;
+    } catch (const DbOpenError &e) {
+        platform_.dialogs->message(e.text(), MsgIcon::Stop);
+    } catch (const DbError &e) {
+        platform_.dialogs->message(
+            QStringLiteral("The planner database \"%1\" could not be read: %2")
+                .arg(QDir::toNativeSeparators(db_->path()), e.text()),
+            MsgIcon::Stop);
+    }
+    if (started_ && !general_->t0LastPeriod->text().isEmpty())
+        general_->CalculatePregnancy(false);
+
+    connect(tabs_, &SSTab::currentChanged, this, &FrmBaby::pageChanged);
+    adjustSize();
+}
+
+FrmBaby::~FrmBaby()
+{
+    // Pages hold references to the database; they go first.
+    delete tabs_;
+    tabs_ = nullptr;
+}
+
+void FrmBaby::buildMenus()
+{
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("FileMnu"));
+    QAction *exit = file->addAction(QStringLiteral("E&xit Program"));
+    exit->setObjectName(QStringLiteral("mnuExit"));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    QAction *port = menuBar()->addAction(QStringLiteral("&Comm Port"));
+    port->setObjectName(QStringLiteral("Autodialmnu"));
+    connect(port, &QAction::triggered, this, [this] { dialer_->ShowCommport(); });
+
+    QMenu *instruct = menuBar()->addMenu(QStringLiteral("&Instructions"));
+    instruct->setObjectName(QStringLiteral("Instructmnu"));
+    for (int i = 0; i < InstructionCaptions.size(); ++i) {
+        QAction *a = instruct->addAction(InstructionCaptions[i]);
+        a->setObjectName(QStringLiteral("InstructTab_%1").arg(i));
+        connect(a, &QAction::triggered, this, [this, i] { showInstructions(i); });
+    }
+}
+
+void FrmBaby::showInstructions(int index)
+{
+    if (!instruction_)
+        instruction_ = new InstructionWindow(*db_, this);
+    instruction_->setWindowTitle(QStringLiteral("Tab %1 Instructions").arg(index + 1));
+    // Activation reloads it too; loading here keeps caption and text together
+    // even where the window manager refuses to activate it.
+    instruction_->loadText();
+    instruction_->show();
+    instruction_->raise();
+    instruction_->activateWindow();
+}
+
+void FrmBaby::AutoDial()
+{
+    dialer_->AutoDial(state_.NumberToDial);
+}
+
+void FrmBaby::pageChanged(int index)
+{
+    Dialogs &dialogs = *platform_.dialogs;
+    const auto fill = [&](bool &loaded, auto &&operation) {
+        if (loaded)
+            return;
+        runReported(dialogs, operation);
+        loaded = true;
+        emit pageFilled(index);
+    };
+    switch (index) {
+    case 1: fill(state_.NamesPageLoaded, [this] { names_->FillOriginList(); }); break;
+    case 2: fill(state_.AppointmentsPageLoaded, [this] { appointments_->FillAppointmentList(); }); break;
+    case 3: fill(state_.GuestsPageLoaded, [] {}); break;
+    case 4: fill(state_.WishPageLoaded, [] {}); break;
+    case 5: fill(state_.TipsPageLoaded, [] {}); break;
+    default: break;
+    }
+}
+
+void FrmBaby::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    if (!centred_) {
+        centred_ = true;
+        centreOnScreen(this);
+    }
+}
+
+void FrmBaby::closeEvent(QCloseEvent *e)
+{
+    // Ending the program takes every other window with it, asking nothing.
+    if (instruction_)
+        instruction_->close();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible())
+            w->close();
+    e->accept();
+    emit ended();
+}
+
+} // namespace nurvane

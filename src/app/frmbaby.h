@@ -1,0 +1,80 @@
+#pragma once
+#include "app/instructionwindow.h"
+#include "app/pagecontext.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <memory>
+
+class QAction;
+class QMenu;
+
+namespace nurvane {
+
+class AppointmentsPage;
+class AutoDialer;
+class GeneralPage;
+class InstructionWindow;
+class NamesPage;
+class PlannerDb;
+class SSTab;
+
+// The main window: owns the planner database, the pages and the state that
+// outlives one event.
+class FrmBaby : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit FrmBaby(Platform &platform, QWidget *parent = nullptr);
+    ~FrmBaby() override;
+
+    // False when the planner database could not be used; the user has been
+    // told why and the program must end.
+    bool started() const { return started_; }
+    const QString &dataFolder() const { return dataFolder_; }
+
+    MainState &state() { return state_; }
+    PlannerDb &db() { return *db_; }
+    SSTab *SSTab1() const { return tabs_; }
+    GeneralPage *generalPage() const { return general_; }
+    NamesPage *namesPage() const { return names_; }
+    AppointmentsPage *appointmentsPage() const { return appointments_; }
+    InstructionWindow *instructionWindow() const { return instruction_; }
+
+    void AutoDial();
+    void showInstructions(int index);
+
+signals:
+    // A page's fill operation ran on its first visit.
+    void pageFilled(int index);
+    // The main window has closed: the program ends.
+    void ended();
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void buildMenus();
+    void pageChanged(int index);
+
+    Platform &platform_;
+    MainState state_;
+    QString dataFolder_;
+    std::unique_ptr<PlannerDb> db_;
+    std::unique_ptr<PageContext> ctx_;
+    SSTab *tabs_ = nullptr;
+    GeneralPage *general_ = nullptr;
+    NamesPage *names_ = nullptr;
+    AppointmentsPage *appointments_ = nullptr;
+    AutoDialer *dialer_ = nullptr;
+    QPointer<InstructionWindow> instruction_;
+    bool started_ = false;
+    bool centred_ = false;
+};
+
+// The folder text with one trailing separator.
+QString withTrailingSeparator(const QString &folder);
+// The program's folder when it can be written, else the user's data folder.
+QString chooseDataFolder(const Platform &platform);
+
+} // namespace nurvane

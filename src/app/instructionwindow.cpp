@@ -1,0 +1,68 @@
+#include "app/instructionwindow.h"
+
+#include "app/look.h"
+#include "data/plannerdb.h"
+#include "data/reported.h"
+#include "platform/twips.h"
+
+#include <QEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace nurvane {
+
+InstructionWindow::InstructionWindow(PlannerDb &db, QWidget *owner)
+    : QWidget(owner, Qt::Window), db_(db)
+{
+    setObjectName(QStringLiteral("instruction"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(twips(5325), twips(4140));
+    Text1 = new QPlainTextEdit(QStringLiteral("Text1"), this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(twipsRect(120, 120, 5055, 3615));
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setAccessibleName(QStringLiteral("Instructions"));
+    Command1 = new QPushButton(QStringLiteral("&Close"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(twipsRect(3480, 3840, 1695, 255));
+    setTabOrder(Text1, Command1);
+    connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void InstructionWindow::loadText()
+{
+    static const QRegularExpression caption(QStringLiteral("^Tab ([1-6]) Instructions$"));
+    const QRegularExpressionMatch m = caption.match(windowTitle());
+    if (!m.hasMatch()) {
+        Text1->clear();
+        return;
+    }
+    const QString key = QStringLiteral("Tab ") + m.captured(1);
+    try {
+        const QList<QSqlRecord> rows =
+            db_.select(QStringLiteral("Select TipNotes From Tips Where Tip = ?"), {key});
+        Text1->setPlainText(rows.isEmpty() ? QString() : PlannerDb::text(rows.first(), QStringLiteral("TipNotes")));
+    } catch (const DbError &) {
+        // The text is only a help; an unreadable row shows an empty one.
+        Text1->clear();
+    }
+}
+
+bool InstructionWindow::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        loadText();
+    return QWidget::event(e);
+}
+
+void InstructionWindow::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (!centred_) {
+        centred_ = true;
+        centreOnScreen(this);
+    }
+}
+
+} // namespace nurvane

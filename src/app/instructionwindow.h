@@ -1,0 +1,29 @@
+#pragma once
+#include <QWidget>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace nurvane {
+
+class PlannerDb;
+
+// The window "instruction": the instruction text of one page, read from the
+// Tips row named by the window's caption each time the window is activated.
+class InstructionWindow : public QWidget {
+    Q_OBJECT
+public:
+    InstructionWindow(PlannerDb &db, QWidget *owner);
+    // "Tab N Instructions" gives the row "Tab N"; an unknown caption shows nothing.
+    void loadText();
+    QPlainTextEdit *Text1;
+    QPushButton *Command1;
+protected:
+    bool event(QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+private:
+    PlannerDb &db_;
+    bool centred_ = false;
+};
+
+} // namespace nurvane

@@ -1,0 +1,62 @@
+#include "app/sstab.h"
+
+#include <QShortcut>
+
+namespace nurvane {
+
+SSTab::SSTab(const QStringList &captions, QSize size, int pageAreaHeight, QWidget *parent)
+    : QWidget(parent), stack_(new QStackedWidget(this)), group_(new QButtonGroup(this))
+{
+    setFixedSize(size);
+    stack_->setGeometry(0, 0, size.width(), pageAreaHeight);
+    stack_->setFrameStyle(QFrame::Box | QFrame::Raised);
+    const int rows = 2, perRow = (captions.size() + 1) / rows;
+    const int tabHeight = (size.height() - pageAreaHeight) / rows;
+    const int tabWidth = size.width() / perRow;
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *page = new QWidget;
+        stack_->addWidget(page);
+        pages_ << page;
+
+        auto *tab = new QToolButton(this);
+        tab->setText(captions[i]);
+        tab->setCheckable(true);
+        tab->setAutoRaise(false);
+        tab->setFocusPolicy(Qt::TabFocus);
+        QString plain = captions[i];
+        tab->setAccessibleName(plain.replace(QStringLiteral("&&"), QStringLiteral("&")));
+        const int row = i / perRow, col = i % perRow;
+        const int w = col == perRow - 1 ? size.width() - col * tabWidth : tabWidth;
+        tab->setGeometry(col * tabWidth, pageAreaHeight + row * tabHeight, w, tabHeight);
+        group_->addButton(tab, i);
+        tabs_ << tab;
+    }
+    connect(group_, &QButtonGroup::idClicked, this, &SSTab::setCurrentIndex);
+    // Keyboard users switch pages as in any tabbed window.
+    auto *next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
+    next->setContext(Qt::WindowShortcut);
+    connect(next, &QShortcut::activated, this, [this] { setCurrentIndex((currentIndex() + 1) % count()); });
+    auto *prev = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this);
+    prev->setContext(Qt::WindowShortcut);
+    connect(prev, &QShortcut::activated, this,
+            [this] { setCurrentIndex((currentIndex() + count() - 1) % count()); });
+    if (!tabs_.isEmpty())
+        tabs_.first()->setChecked(true);
+}
+
+QWidget *SSTab::page(int index) const { return pages_.value(index); }
+
+int SSTab::currentIndex() const { return stack_->currentIndex(); }
+
+void SSTab::setCurrentIndex(int index)
+{
+    if (index < 0 || index >= pages_.size())
+        return;
+    tabs_[index]->setChecked(true);
+    if (index == stack_->currentIndex())
+        return;
+    stack_->setCurrentIndex(index);
+    emit currentChanged(index);
+}
+
+} // namespace nurvane

@@ -1,0 +1,445 @@
+#include "data/plannerdb.h"
+
+#include "data/referencedata.h"
+#include "platform/datetext.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace nurvane {
+
+namespace {
+
+const QStringList PlannerTables = {
+    QStringLiteral("General_Info"), QStringLiteral("Baby_Name"), QStringLiteral("Chosen_Names"),
+    QStringLiteral("Appointments"), QStringLiteral("Shower"), QStringLiteral("Wish_List"),
+    QStringLiteral("Baby_Items"), QStringLiteral("Equipment"), QStringLiteral("Notes"),
+    QStringLiteral("Tips"),
+};
+
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("nurvane-planner-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+QString spaced(QString column)
+{
+    return column.replace(u'_', u' ');
+}
+
+// "NOT NULL constraint failed: Appointments.Appointment_Date" -> "Appointment_Date"
+QString constrainedColumn(const QString &engineText)
+{
+    const qsizetype colon = engineText.indexOf(u':');
+    if (colon < 0)
+        return {};
+    QString col = engineText.mid(colon + 1).trimmed();
+    const qsizetype comma = col.indexOf(u',');
+    if (comma >= 0)
+        col = col.left(comma);
+    const qsizetype dot = col.lastIndexOf(u'.');
+    return dot >= 0 ? col.mid(dot + 1) : col;
+}
+
+void bindAll(QSqlQuery &q, const QVariantList &binds)
+{
+    for (const QVariant &v : binds)
+        q.addBindValue(v);
+}
+
+} // namespace
+
+PlannerDb::PlannerDb(const QString &path, Options options)
+    : path_(path), options_(options), connection_(nextConnectionName())
+{
+}
+
+PlannerDb::~PlannerDb()
+{
+    if (QSqlDatabase::contains(connection_)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(connection_, false);
+            if (db.isOpen()) {
+                if (transactionDepth_ > 0)
+                    db.commit();
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(connection_);
+    }
+}
+
+QSqlDatabase PlannerDb::database() const
+{
+    return QSqlDatabase::database(connection_, false);
+}
+
+bool PlannerDb::isOpen() const
+{
+    return QSqlDatabase::contains(connection_) && database().isOpen();
+}
+
+void PlannerDb::openConnection(const QString &file, bool readOnly)
+{
+    QSqlDatabase db = QSqlDatabase::contains(connection_)
+                          ? QSqlDatabase::database(connection_, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+    if (db.isOpen())
+        db.close();
+    db.setDatabaseName(file);
+    // A second copy of the program waits a moment instead of failing.
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000");
+    if (readOnly)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    db.setConnectOptions(options);
+    if (!db.open())
+        throw DbOpenError(QStringLiteral("The planner database \"%1\" could not be opened: %2")
+                              .arg(QDir::toNativeSeparators(file), db.lastError().text()));
+}
+
+void PlannerDb::open()
+{
+    const QFileInfo info(path_);
+    if (!info.exists()) {
+        if (options_.readOnly)
+            throw DbOpenError(QStringLiteral("The planner database \"%1\" does not exist.")
+                                  .arg(QDir::toNativeSeparators(path_)));
+        create();
+    }
+    if (info.exists() && !info.isFile())
+        throw DbOpenError(QStringLiteral("The planner database \"%1\" could not be opened: it is a folder, not a file.")
+                              .arg(QDir::toNativeSeparators(path_)));
+    openConnection(path_, options_.readOnly);
+    verifyPlannerFile();
+}
+
+void PlannerDb::verifyPlannerFile()
+{
+    const QString file = QDir::toNativeSeparators(path_);
+    const auto refuse = [&](const QString &why) {
+        database().close();
+        throw DbOpenError(QStringLiteral("The file \"%1\" could not be opened as the planner database: %2 "
+                                         "It has been left exactly as it is. Move it elsewhere or rename it, "
+                                         "and Nurvane will start a new planner database.")
+                              .arg(file, why));
+    };
+    // Only reads here: a foreign file must not change by a single byte.
+    QSet<QString> tables;
+    int version = -1;
+    {
+        QSqlQuery q(database());
+        if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+            refuse(QStringLiteral("it is not a planner database (%1).").arg(q.lastError().databaseText()));
+        while (q.next())
+            tables.insert(q.value(0).toString().toLower());
+        if (q.exec(QStringLiteral("PRAGMA user_version")) && q.next())
+            version = q.value(0).toInt();
+    }
+    QStringList missing;
+    for (const QString &t : PlannerTables)
+        if (!tables.contains(t.toLower()))
+            missing << t;
+    if (!missing.isEmpty())
+        refuse(tables.isEmpty() ? QStringLiteral("it holds no planner tables.")
+                                : QStringLiteral("it is a database of another kind (missing the tables %1).")
+                                      .arg(missing.join(QStringLiteral(", "))));
+    if (version > SchemaVersion)
+        refuse(QStringLiteral("it was written by a newer version of Nurvane."));
+}
+
+void PlannerDb::runScript(const QString &script)
+{
+    QStringList statements;
+    QString current;
+    for (const QString &line : script.split(u'\n')) {
+        if (line.trimmed().startsWith(QStringLiteral("--")))
+            continue;
+        current += line + u'\n';
+        if (line.trimmed().endsWith(u';')) {
+            statements << current;
+            current.clear();
+        }
+    }
+    QSqlQuery q(database());
+    for (const QString &s : statements)
+        if (!q.exec(s))
+            throw errorFrom(q.lastError(), path_);
+}
+
+void PlannerDb::create()
+{
+    // Built aside and moved into place, so a crash never leaves a half-made
+    // planner database that would then be refused.
+    const QString partial = path_ + QStringLiteral(".new");
+    QFile::remove(partial);
+    const auto fail = [&](const QString &why) {
+        if (QSqlDatabase::contains(connection_))
+            database().close();
+        QFile::remove(partial);
+        throw DbOpenError(QStringLiteral("A new planner database could not be created at \"%1\": %2")
+                              .arg(QDir::toNativeSeparators(path_), why));
+    };
+    try {
+        openConnection(partial, false);
+        QFile schema(QStringLiteral(":/data/schema.sql"));
+        if (!schema.open(QIODevice::ReadOnly))
+            fail(QStringLiteral("the program's database layout is missing."));
+        {
+            Transaction t(*this);
+            runScript(QString::fromUtf8(schema.readAll()));
+            loadReferenceData(*this, parseTips(shippedTips()), parseNames(shippedNames()));
+            execute(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
+            t.commit();
+        }
+        database().close();
+    } catch (const DbError &e) {
+        fail(e.text());
+    } catch (const DbOpenError &e) {
+        fail(e.text());
+    }
+    if (!QFile::rename(partial, path_))
+        fail(QStringLiteral("the file could not be put in place."));
+}
+
+PlannerDb::Transaction::Transaction(PlannerDb &db) : db_(db)
+{
+    if (db_.transactionDepth_++ == 0) {
+        owner_ = true;
+        QSqlDatabase d = db_.database();
+        if (!d.transaction()) {
+            db_.transactionDepth_ = 0;
+            owner_ = false;
+            throw errorFrom(d.lastError(), db_.path_);
+        }
+    }
+}
+
+void PlannerDb::Transaction::commit()
+{
+    if (!owner_)
+        return;
+    owner_ = false;
+    db_.transactionDepth_ = 0;
+    QSqlDatabase d = db_.database();
+    if (!d.commit()) {
+        const DbError e = errorFrom(d.lastError(), db_.path_);
+        // Never leave a transaction open behind a failure.
+        d.rollback();
+        throw e;
+    }
+}
+
+PlannerDb::Transaction::~Transaction()
+{
+    if (owner_) {
+        owner_ = false;
+        db_.transactionDepth_ = 0;
+        QSqlDatabase d = db_.database();
+        if (!d.commit())
+            d.rollback();
+    } else if (db_.transactionDepth_ > 0) {
+        --db_.transactionDepth_;
+    }
+}
+
+QList<QSqlRecord> PlannerDb::select(const QString &sql, const QVariantList &binds) const
+{
+    QList<QSqlRecord> rows;
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw errorFrom(q.lastError(), path_);
+    bindAll(q, binds);
+    if (!q.exec())
+        throw errorFrom(q.lastError(), path_);
+    while (q.next())
+        rows.append(q.record());
+    if (q.lastError().isValid())
+        throw errorFrom(q.lastError(), path_);
+    return rows;
+}
+
+int PlannerDb::execute(const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery q(database());
+    if (!q.prepare(sql))
+        throw errorFrom(q.lastError(), path_);
+    bindAll(q, binds);
+    if (!q.exec())
+        throw errorFrom(q.lastError(), path_);
+    return q.numRowsAffected();
+}
+
+void PlannerDb::addRow(const QString &table, const Values &values)
+{
+    QStringList cols, marks;
+    QVariantList binds;
+    for (const auto &[col, v] : values) {
+        cols << col;
+        marks << QStringLiteral("?");
+        binds << storedValue(col, v);
+    }
+    const QString sql = cols.isEmpty()
+                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    execute(sql, binds);
+}
+
+namespace {
+QString whereClause(const PlannerDb::Values &where, QVariantList &binds)
+{
+    QStringList parts;
+    for (const auto &[col, v] : where) {
+        parts << QStringLiteral("%1 = ?").arg(col);
+        binds << PlannerDb::storedValue(col, v);
+    }
+    return parts.isEmpty() ? QStringLiteral("1") : parts.join(QStringLiteral(" AND "));
+}
+} // namespace
+
+bool PlannerDb::editFirstRow(const QString &table, const Values &values, const Values &where)
+{
+    QVariantList whereBinds;
+    const QString cond = whereClause(where, whereBinds);
+    const QList<QSqlRecord> first = select(
+        QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid LIMIT 1").arg(table, cond), whereBinds);
+    if (first.isEmpty())
+        return false;
+    QStringList sets;
+    QVariantList binds;
+    for (const auto &[col, v] : values) {
+        sets << QStringLiteral("%1 = ?").arg(col);
+        binds << storedValue(col, v);
+    }
+    if (sets.isEmpty())
+        return true;
+    binds << first.first().value(0);
+    execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(QStringLiteral(", "))), binds);
+    return true;
+}
+
+int PlannerDb::deleteRows(const QString &table, const Values &where)
+{
+    QVariantList binds;
+    const QString cond = whereClause(where, binds);
+    return execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, cond), binds);
+}
+
+qint64 PlannerDb::rowCount(const QString &table) const
+{
+    const auto rows = select(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+    return rows.isEmpty() ? 0 : rows.first().value(0).toLongLong();
+}
+
+ColumnKind PlannerDb::kindOf(const QString &column)
+{
+    const QString c = column.toLower();
+    if (c == u"appointment_date" || c == u"date")
+        return ColumnKind::Date;
+    if (c == u"appointment_time")
+        return ColumnKind::Time;
+    static const QSet<QString> yesNo = {
+        QStringLiteral("boy"), QStringLiteral("girl"), QStringLiteral("announcement"),
+        QStringLiteral("thank_you_card"), QStringLiteral("have_item"), QStringLiteral("necessity"),
+        QStringLiteral("bassinet"), QStringLiteral("cradle"), QStringLiteral("crib"),
+        QStringLiteral("crib_mattress"), QStringLiteral("playpen"), QStringLiteral("baby_swing"),
+        QStringLiteral("dresser"), QStringLiteral("jumper"), QStringLiteral("rocking_chair"),
+        QStringLiteral("laundry_hamper"), QStringLiteral("mobiles"), QStringLiteral("baby_monitor"),
+        QStringLiteral("changing_table"), QStringLiteral("car_seat"), QStringLiteral("stroller_or_buggy"),
+        QStringLiteral("diaper_bag"), QStringLiteral("high_chair"), QStringLiteral("lamp"),
+        QStringLiteral("night_light"), QStringLiteral("infant_pack"),
+    };
+    return yesNo.contains(c) ? ColumnKind::YesNo : ColumnKind::Text;
+}
+
+QVariant PlannerDb::storedValue(const QString &column, const QVariant &value)
+{
+    switch (kindOf(column)) {
+    case ColumnKind::YesNo:
+        return value.toBool() ? 1 : 0;
+    case ColumnKind::Date: {
+        const QString t = value.toString();
+        if (t.trimmed().isEmpty())
+            return QVariant(QMetaType::fromType<QString>());
+        if (const auto d = parseDate(t))
+            return isoDate(*d);
+        throw DbError(ErrConversion, QStringLiteral("\"%1\" is not a date this program can read.").arg(t));
+    }
+    case ColumnKind::Time: {
+        const QString t = value.toString();
+        if (t.trimmed().isEmpty())
+            return QVariant(QMetaType::fromType<QString>());
+        if (const auto time = parseTime(t))
+            return isoTime(*time);
+        throw DbError(ErrConversion, QStringLiteral("\"%1\" is not a time of day this program can read.").arg(t));
+    }
+    case ColumnKind::Text:
+        break;
+    }
+    // Text columns keep exactly what was typed; the empty text stays a text.
+    const QString t = value.toString();
+    return t.isNull() ? QStringLiteral("") : t;
+}
+
+QString PlannerDb::text(const QSqlRecord &row, const QString &column)
+{
+    const QVariant v = row.value(column);
+    if (v.isNull())
+        return QStringLiteral("");
+    switch (kindOf(column)) {
+    case ColumnKind::Date: {
+        const QDate d = QDate::fromString(v.toString(), Qt::ISODate);
+        return d.isValid() ? shortDateText(d) : v.toString();
+    }
+    case ColumnKind::Time: {
+        const QTime t = QTime::fromString(v.toString(), QStringLiteral("HH:mm:ss"));
+        return t.isValid() ? timeText(t) : v.toString();
+    }
+    case ColumnKind::YesNo:
+    case ColumnKind::Text:
+        break;
+    }
+    return v.toString();
+}
+
+bool PlannerDb::yes(const QSqlRecord &row, const QString &column)
+{
+    const QVariant v = row.value(column);
+    return !v.isNull() && v.toInt() != 0;
+}
+
+DbError PlannerDb::errorFrom(const QSqlError &error, const QString &path)
+{
+    const QString engine = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    const QString file = QDir::toNativeSeparators(path);
+    if (engine.contains(QStringLiteral("NOT NULL constraint failed")))
+        return DbError(ErrKeyEmpty, QStringLiteral("%1 cannot be left empty.").arg(spaced(constrainedColumn(engine))));
+    if (engine.contains(QStringLiteral("UNIQUE constraint failed")))
+        return DbError(ErrDuplicateKey, QStringLiteral("There is already a record with this %1; each must be different.")
+                                            .arg(spaced(constrainedColumn(engine))));
+    if (engine.contains(QStringLiteral("readonly"), Qt::CaseInsensitive)
+        || engine.contains(QStringLiteral("read-only"), Qt::CaseInsensitive))
+        return DbError(ErrReadOnly, QStringLiteral("The planner database \"%1\" can only be read, so the change "
+                                                   "could not be saved. What you typed is still on the screen.")
+                                        .arg(file));
+    if (engine.contains(QStringLiteral("locked")) || engine.contains(QStringLiteral("busy")))
+        return DbError(ErrLocked, QStringLiteral("The planner database \"%1\" is in use by another program, so the "
+                                                 "change could not be saved. Please try again in a moment.")
+                                      .arg(file));
+    if (engine.contains(QStringLiteral("disk is full")) || engine.contains(QStringLiteral("full")))
+        return DbError(ErrOther, QStringLiteral("The disk that holds the planner database \"%1\" is full, so the "
+                                                "change could not be saved.")
+                                     .arg(file));
+    return DbError(ErrOther, QStringLiteral("The planner database \"%1\" reported a problem: %2").arg(file, engine));
+}
+
+} // namespace nurvane

@@ -1,0 +1,94 @@
+#pragma once
+#include "data/dberror.h"
+
+#include <QList>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+
+namespace nurvane {
+
+enum class ColumnKind { Text, YesNo, Date, Time };
+
+// The one connection to the planner database "Nurvane.mdb" for the whole run.
+// Every statement that takes outside text binds it as a parameter; typed
+// dates and times are turned into their stored form here, where a text that
+// is not one fails with ErrConversion.
+class PlannerDb {
+public:
+    static constexpr int SchemaVersion = 1;
+    static inline const QString FileName = QStringLiteral("Nurvane.mdb");
+
+    struct Options {
+        bool readOnly = false;
+    };
+
+    // column name -> value: a QString for text, date and time columns (as
+    // typed), a bool for yes/no columns.
+    using Values = QList<QPair<QString, QVariant>>;
+
+    explicit PlannerDb(const QString &path, Options options);
+    explicit PlannerDb(const QString &path) : PlannerDb(path, Options{}) {}
+    ~PlannerDb();
+    PlannerDb(const PlannerDb &) = delete;
+    PlannerDb &operator=(const PlannerDb &) = delete;
+
+    // Opens the file, creating it with the reference data when it is missing.
+    // A file that is not a planner database is left exactly as it is.
+    void open();
+    bool isOpen() const;
+    const QString &path() const { return path_; }
+    QSqlDatabase database() const;
+
+    // Commits when it ends, on every path; a nested one joins the outer one.
+    class Transaction {
+    public:
+        explicit Transaction(PlannerDb &db);
+        ~Transaction();
+        void commit();
+        Transaction(const Transaction &) = delete;
+        Transaction &operator=(const Transaction &) = delete;
+    private:
+        PlannerDb &db_;
+        bool owner_ = false;
+    };
+
+    // Rows read into plain values; the statement is finished on return.
+    QList<QSqlRecord> select(const QString &sql, const QVariantList &binds = {}) const;
+    // Runs a statement that returns no rows; the number of rows it changed.
+    int execute(const QString &sql, const QVariantList &binds = {});
+
+    void addRow(const QString &table, const Values &values);
+    // Edits the first row (by rowid) whose columns equal `where`, or the
+    // table's first row when `where` is empty. False when none matches.
+    bool editFirstRow(const QString &table, const Values &values, const Values &where = {});
+    int deleteRows(const QString &table, const Values &where);
+    qint64 rowCount(const QString &table) const;
+
+    // A typed value in the column's stored form: dates and times become ISO
+    // text (an empty text becomes no value), yes/no becomes 0 or 1.
+    static QVariant storedValue(const QString &column, const QVariant &value);
+    static ColumnKind kindOf(const QString &column);
+    // A stored value as the page shows it; no value gives the empty text.
+    static QString text(const QSqlRecord &row, const QString &column);
+    static bool yes(const QSqlRecord &row, const QString &column);
+
+    // The engine's failure in plain words, with its number.
+    static DbError errorFrom(const QSqlError &error, const QString &path);
+
+private:
+    friend class Transaction;
+    void create();
+    void verifyPlannerFile();
+    void openConnection(const QString &file, bool readOnly);
+    void runScript(const QString &script);
+
+    QString path_;
+    Options options_;
+    QString connection_;
+    int transactionDepth_ = 0;
+};
+
+} // namespace nurvane

@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace nurvane {
+
+class Dialogs;
+class Clock;
+class TextPrinter;
+class SerialLine;
+class ProfileFile;
+
+// Everything the program reaches outside itself, handed to FrmBaby by main()
+// or by a test.
+struct Platform {
+    Dialogs *dialogs = nullptr;
+    Clock *clock = nullptr;
+    SerialLine *serial = nullptr;
+    ProfileFile *profile = nullptr;
+    // A fresh printer object for each print job.
+    std::function<std::unique_ptr<TextPrinter>()> printer;
+    // The program's own folder; the planner database lives there when it can.
+    QString programFolder;
+    // Fallback when programFolder cannot be written.
+    QString userDataFolder;
+    std::function<bool(const QString &folder)> folderWritable;
+    // Opens the planner database without write access (for tests of a
+    // read-only file; root ignores file modes).
+    bool readOnlyDatabase = false;
+};
+
+} // namespace nurvane

@@ -1,0 +1,7 @@
+#include "platform/qtprinter.h"
+
+namespace nurvane {
+
+std::unique_ptr<TextPrinter> makeDefaultPrinter() { return nullptr; }
+
+} // namespace nurvane

@@ -1,0 +1,11 @@
+#pragma once
+#include "platform/textprinter.h"
+
+#include <memory>
+
+namespace nurvane {
+
+// The system's default printer.
+std::unique_ptr<TextPrinter> makeDefaultPrinter();
+
+} // namespace nurvane

@@ -1,0 +1,57 @@
+#include "support/testenv.h"
+
+#include "app/look.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFocusEvent>
+#include <QTest>
+
+namespace nurvane::test {
+
+TestEnv::TestEnv()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        applyNurvaneLook(*app);
+    QDir(dir.path()).mkpath(QStringLiteral("program"));
+    QDir(dir.path()).mkpath(QStringLiteral("userdata"));
+    platform.dialogs = &dialogs;
+    platform.clock = &clock;
+    platform.programFolder = programFolder();
+    platform.userDataFolder = dir.filePath(QStringLiteral("userdata"));
+    platform.folderWritable = [](const QString &) { return true; };
+}
+
+TestEnv::~TestEnv() { closeWindow(); }
+
+QString TestEnv::programFolder() const { return dir.filePath(QStringLiteral("program")); }
+
+QString TestEnv::dbPath() const { return programFolder() + QStringLiteral("/Nurvane.mdb"); }
+
+FrmBaby &TestEnv::start()
+{
+    closeWindow();
+    window_ = std::make_unique<FrmBaby>(platform);
+    return *window_;
+}
+
+void TestEnv::closeWindow()
+{
+    window_.reset();
+}
+
+void focusByTab(QWidget *w)
+{
+    QWidget *top = w->window();
+    if (!top->isVisible()) {
+        top->show();
+        QTest::qWaitForWindowExposed(top);
+    }
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    w->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+}
+
+} // namespace nurvane::test
