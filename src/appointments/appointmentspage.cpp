@@ -1,16 +1,314 @@
 #include "appointments/appointmentspage.h"
 
+#include "app/entryfields.h"
+#include "app/frmbaby.h"
+#include "app/widgets.h"
+#include "appointments/recordlist.h"
+#include "data/plannerdb.h"
+#include "data/reported.h"
+#include "general/generalpage.h"
+#include "platform/dialogs.h"
+#include "platform/numbers.h"
+#include "platform/twips.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
 namespace nurvane {
+
+namespace {
+
+const QString Table = QStringLiteral("Appointments");
+const QString DateColumn = QStringLiteral("Appointment_Date");
+const QString ListQuery = QStringLiteral(
+    "Select Appointment_Date, Appointment_Time From Appointments Order by Appointment_Date, Appointment_Time;");
+const QString GuidelineInfo = QStringLiteral(
+    "This is only a general guideline. What is normal for you may not be normal for someone else. Normal weight "
+    "gain may vary from 20 to 35 pounds depending on your body type.");
+const QString CheckDateAndTime = QStringLiteral(" Check to see if you entered a valid date and time.");
+
+QLabel *label(QWidget *page, const char *name, const QString &caption, QRect r)
+{
+    auto *l = new QLabel(caption, page);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(r);
+    return l;
+}
+
+void setTextOf(QWidget *field, const QString &text)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        line->setText(text);
+    else
+        static_cast<QPlainTextEdit *>(field)->setPlainText(text);
+}
+
+} // namespace
+
+int gainPercentage(int gained)
+{
+    const int scaled = gained * 100;
+    int whole = scaled / AverageTotalGain;
+    if (scaled % AverageTotalGain != 0 && scaled < 0)
+        --whole;
+    return whole;
+}
 
 AppointmentsPage::AppointmentsPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(ctx)
 {
     setObjectName(QStringLiteral("AppointmentsPage"));
     setGeometry(page->rect());
+    QWidget *p = this;
+
+    // The frame first, so the fields stack above it.
+    auto *shape6 = new RectShape(p);
+    shape6->setObjectName(QStringLiteral("Shape6"));
+    shape6->setGeometry(twipsRect(360, 1080, 4095, 1815));
+    QLabel *label28 = label(p, "Label28", QString(), twipsRect(360, 960, 4095, 375));
+    // Only the caption covers the frame's top edge, as a group title does.
+    label28->setTextFormat(Qt::RichText);
+    label28->setText(QStringLiteral("<span style=\"background-color: palette(window);\">&nbsp;Physical "
+                                    "Statistics:&nbsp;</span>"));
+    label28->setAccessibleName(QStringLiteral("Physical Statistics:"));
+    label28->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont bold = label28->font();
+    bold.setBold(true);
+    label28->setFont(bold);
+
+    struct Spec {
+        QLineEdit **edit;
+        const char *name, *labelName, *caption;
+        int left, top, width;
+    };
+    const Spec specs[] = {
+        {&t2AppointmentDate, "t2AppointmentDate", "Label26", "Date:", 360, 480, 1575},
+        {&t2AppointmentTime, "t2AppointmentTime", "Label27", "Time:", 2880, 480, 1575},
+        {&t2CurrentWeight, "t2CurrentWeight", "Label29", "Weight:", 600, 1680, 1575},
+        {&t2Bloodpressure, "t2Bloodpressure", "Label30", "Blood Pressure:", 2640, 1680, 1575},
+        {&t2AmountGained, "t2AmountGained", "Label31", "Total Gained:", 600, 2400, 1575},
+        {&t2Heartrate, "t2Heartrate", "Label32", "Heart Rate:", 2640, 2400, 1575},
+        {&t2TestsPerformed, "t2TestsPerformed", "Label33", "Tests Performed:", 360, 3720, 4095},
+    };
+    for (const Spec &s : specs) {
+        auto *edit = new QLineEdit(p);
+        edit->setObjectName(QString::fromLatin1(s.name));
+        edit->setGeometry(twipsRect(s.left, s.top, s.width, 285));
+        QLabel *l = label(p, s.labelName, QString::fromLatin1(s.caption), twipsRect(s.left, s.top - 240, s.width, 255));
+        l->setBuddy(edit);
+        edit->setAccessibleName(l->text());
+        *s.edit = edit;
+    }
+    t2Comments = new QPlainTextEdit(p);
+    t2Comments->setObjectName(QStringLiteral("t2Comments"));
+    t2Comments->setGeometry(twipsRect(360, 4320, 4095, 735));
+    t2Comments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    t2Comments->setTabChangesFocus(true);
+    QLabel *label34 = label(p, "Label34", QStringLiteral("Comments:"), twipsRect(360, 4080, 4095, 255));
+    label34->setBuddy(t2Comments);
+    t2Comments->setAccessibleName(label34->text());
+
+    QLabel *label52 = label(p, "Label52", QStringLiteral("Percentage of total average weight gain:"),
+                            twipsRect(360, 3120, 3015, 255));
+    t2TotalOfAve = new ClickLabel(p);
+    t2TotalOfAve->setObjectName(QStringLiteral("t2TotalOfAve"));
+    t2TotalOfAve->setGeometry(twipsRect(3360, 3120, 975, 255));
+    t2TotalOfAve->setFrameStyle(QFrame::Box | QFrame::Plain);
+    t2TotalOfAve->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0);"));
+    t2TotalOfAve->setAlignment(Qt::AlignCenter);
+    t2TotalOfAve->setCursor(Qt::PointingHandCursor);
+    t2TotalOfAve->setAccessibleName(label52->text());
+    QLabel *label39 = label(p, "Label39", QStringLiteral("<- Click"), twipsRect(4440, 3120, 735, 255));
+    label39->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+
+    QLabel *label35 = label(p, "Label35", QStringLiteral("Appointments:"), twipsRect(5280, 240, 1200, 255));
+    label(p, "Label55", QStringLiteral("(Click to edit)"), twipsRect(7080, 240, 1200, 255));
+    t2AppointmentLst = new QListWidget(p);
+    t2AppointmentLst->setObjectName(QStringLiteral("t2AppointmentLst"));
+    t2AppointmentLst->setGeometry(twipsRect(5280, 480, 2895, 2595));
+    t2AppointmentLst->setSelectionMode(QAbstractItemView::SingleSelection);
+    t2AppointmentLst->setUniformItemSizes(true);
+    t2AppointmentLst->setAccessibleName(label35->text());
+    label35->setBuddy(t2AppointmentLst);
+
+    const auto button = [&](QPushButton *&b, const char *name, const QString &caption, int top) {
+        b = new QPushButton(caption, p);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(twipsRect(5280, top, 2895, 375));
+    };
+    button(t2cNewRecord, "t2cNewRecord", QStringLiteral("New Appointment Record"), 3360);
+    button(t2cUpdateAppointment, "t2cUpdateAppointment", QStringLiteral("Update  Appointment"), 3960);
+    button(t2DeleteAppointment, "t2DeleteAppointment", QStringLiteral("Delete Appointment"), 4560);
+    t2DeleteAppointment->hide();
+
+    QWidget *order[] = {t2AppointmentDate, t2AppointmentTime, t2CurrentWeight, t2Bloodpressure,
+                        t2AmountGained,    t2Heartrate,       t2TestsPerformed, t2Comments,
+                        t2AppointmentLst,  t2cNewRecord,      t2cUpdateAppointment, t2DeleteAppointment};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+    for (size_t i = 0; i < 8; ++i)
+        attachSelectAll(order[i]);
+
+    connect(t2CurrentWeight, &QLineEdit::textChanged, this, &AppointmentsPage::RecomputeWeightGain);
+    onLineClicked(t2AppointmentLst, this, [this] {
+        // A stored appointment keeps its date.
+        t2AppointmentDate->setEnabled(false);
+        runReported(ctx_.dialogs(), [this] { LoadAppointment(); });
+    });
+    connect(t2cNewRecord, &QPushButton::clicked, this, &AppointmentsPage::NewRecord);
+    connect(t2cUpdateAppointment, &QPushButton::clicked, this, &AppointmentsPage::SaveAppointment);
+    connect(t2DeleteAppointment, &QPushButton::clicked, this,
+            [this] { runReported(ctx_.dialogs(), [this] { DeleteAppointment(); }); });
+    connect(t2TotalOfAve, &ClickLabel::clicked, this,
+            [this] { ctx_.dialogs().message(GuidelineInfo, MsgIcon::Information); });
+}
+
+QStringList AppointmentsPage::appointmentLines() const
+{
+    PlannerDb::Transaction t(ctx_.db);
+    const QList<QSqlRecord> rows = ctx_.db.select(ListQuery);
+    t.commit();
+    const QString date = DateColumn, time = QStringLiteral("Appointment_Time");
+    QStringList lines;
+    lines.reserve(rows.size());
+    for (const QSqlRecord &row : rows)
+        lines.append(PlannerDb::text(row, date) + u' ' + PlannerDb::text(row, time));
+    return lines;
 }
 
 void AppointmentsPage::FillAppointmentList()
 {
     ctx_.state.AppointmentsPageLoaded = true;
+    appendLines(t2AppointmentLst, appointmentLines());
+}
+
+void AppointmentsPage::LoadAppointment()
+{
+    const QListWidgetItem *line = selectedLine(t2AppointmentLst);
+    if (!line)
+        return;
+    const QString date = keyOfLine(line->text());
+    QList<QSqlRecord> rows;
+    {
+        PlannerDb::Transaction t(ctx_.db);
+        rows = ctx_.db.select(QStringLiteral("Select * From Appointments Where Appointment_Date = ?"),
+                              {PlannerDb::storedValue(DateColumn, date)});
+        t.commit();
+    }
+    // Gone behind the program's back: the page stays as it is.
+    if (rows.isEmpty())
+        return;
+    const QSqlRecord &row = rows.first();
+    const std::pair<QWidget *, const char *> columns[] = {
+        {t2AppointmentDate, "Appointment_Date"}, {t2AppointmentTime, "Appointment_Time"},
+        {t2CurrentWeight, "Weight"},             {t2Bloodpressure, "Blood_Pressure"},
+        {t2AmountGained, "Gained"},              {t2Heartrate, "Heart_Rate"},
+        {t2TestsPerformed, "Tests_Performed"},   {t2Comments, "Comments"},
+    };
+    // The weight recomputes the gain as it is set; the stored gain, set
+    // right after, has the last word.
+    for (const auto &[field, column] : columns)
+        setTextOf(field, PlannerDb::text(row, QString::fromLatin1(column)));
+    t2DeleteAppointment->show();
+    if (const auto gained = roundToInt16(leadingNumber(t2AmountGained->text()))) {
+        TotalGained = *gained;
+        ShowGainPercentage();
+    }
+}
+
+void AppointmentsPage::SaveAppointment()
+{
+    try {
+        const QString date = t2AppointmentDate->text();
+        const PlannerDb::Values values = {
+            {DateColumn, date},
+            {QStringLiteral("Appointment_Time"), t2AppointmentTime->text()},
+            {QStringLiteral("Weight"), t2CurrentWeight->text()},
+            {QStringLiteral("Blood_Pressure"), t2Bloodpressure->text()},
+            {QStringLiteral("Gained"), t2AmountGained->text()},
+            {QStringLiteral("Heart_Rate"), t2Heartrate->text()},
+            {QStringLiteral("Tests_Performed"), t2TestsPerformed->text()},
+            {QStringLiteral("Comments"), t2Comments->toPlainText()},
+        };
+        {
+            PlannerDb::Transaction t(ctx_.db);
+            if (ctx_.db.rowCount(Table) == 0)
+                NewAppointment = true;
+            // A date no stored appointment has becomes a new appointment;
+            // no other row is ever touched.
+            if (NewAppointment || !ctx_.db.editFirstRow(Table, values, {{DateColumn, date}}))
+                ctx_.db.addRow(Table, values);
+            t.commit();
+        }
+        replaceLines(t2AppointmentLst, appointmentLines());
+        NewAppointment = false;
+    } catch (const DbError &e) {
+        switch (e.number()) {
+        case ErrKeyEmpty:
+            ctx_.dialogs().message(e.text(), MsgIcon::None);
+            break;
+        case ErrConversion:
+            ctx_.dialogs().message(e.text() + CheckDateAndTime, MsgIcon::Stop);
+            break;
+        default:
+            ctx_.dialogs().message(numberText(e.number()), MsgIcon::None);
+            break;
+        }
+    }
+}
+
+void AppointmentsPage::DeleteAppointment()
+{
+    QListWidgetItem *line = selectedLine(t2AppointmentLst);
+    // After a save refills the list nothing is selected; nothing is deleted.
+    if (!line)
+        return;
+    ctx_.db.deleteRows(Table, {{DateColumn, keyOfLine(line->text())}});
+    removeLine(t2AppointmentLst, line);
+    t2DeleteAppointment->hide();
+    clearFields();
+}
+
+void AppointmentsPage::clearFields()
+{
+    for (QWidget *field : std::initializer_list<QWidget *>{t2AppointmentDate, t2AppointmentTime, t2CurrentWeight,
+                                                          t2Bloodpressure, t2AmountGained, t2Heartrate,
+                                                          t2TestsPerformed, t2Comments})
+        setTextOf(field, QString());
+}
+
+void AppointmentsPage::NewRecord()
+{
+    t2AppointmentDate->setEnabled(true);
+    NewAppointment = true;
+    clearFields();
+    t2AppointmentDate->setFocus();
+}
+
+void AppointmentsPage::RecomputeWeightGain()
+{
+    const GeneralPage *general = ctx_.main.generalPage();
+    if (!general || general->t0NormalWeight->text().isEmpty())
+        return;
+    // Weights outside the 16-bit range are beyond the page: nothing changes.
+    const auto normal = roundToInt16(leadingNumber(general->t0NormalWeight->text()));
+    if (!normal)
+        return;
+    const auto gained = roundToInt16(leadingNumber(t2CurrentWeight->text()) - *normal);
+    if (!gained)
+        return;
+    TotalGained = *gained;
+    t2AmountGained->setText(numberText(TotalGained));
+    if (TotalGained <= 0)
+        return;
+    ShowGainPercentage();
+}
+
+void AppointmentsPage::ShowGainPercentage()
+{
+    t2TotalOfAve->setText(numberText(gainPercentage(TotalGained)) + u'%');
 }
 
 } // namespace nurvane

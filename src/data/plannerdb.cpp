@@ -180,6 +180,7 @@ void PlannerDb::create()
     // planner database that would then be refused.
     const QString partial = path_ + QStringLiteral(".new");
     QFile::remove(partial);
+    ensureReferenceResources();
     const auto fail = [&](const QString &why) {
         if (QSqlDatabase::contains(connection_))
             database().close();
@@ -191,7 +192,7 @@ void PlannerDb::create()
         openConnection(partial, false);
         QFile schema(QStringLiteral(":/data/schema.sql"));
         if (!schema.open(QIODevice::ReadOnly))
-            fail(QStringLiteral("the program's database layout is missing."));
+            throw DbError(ErrOther, QStringLiteral("the program's database layout is missing."));
         {
             Transaction t(*this);
             runScript(QString::fromUtf8(schema.readAll()));
@@ -205,8 +206,12 @@ void PlannerDb::create()
     } catch (const DbOpenError &e) {
         fail(e.text());
     }
-    if (!QFile::rename(partial, path_))
-        fail(QStringLiteral("the file could not be put in place."));
+
+    if (!QFile::rename(partial, path_)) {
+        QFile::remove(partial);
+        throw DbOpenError(QStringLiteral("A new planner database could not be created at \"%1\": the file could not be put in place.")
+                              .arg(QDir::toNativeSeparators(path_)));
+    }
 }
 
 PlannerDb::Transaction::Transaction(PlannerDb &db) : db_(db)

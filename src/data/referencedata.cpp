@@ -5,12 +5,23 @@
 #include <QFile>
 #include <QSqlQuery>
 
+// The schema and reference data live in the static library's resources,
+// which the linker keeps only when they are named.
+static void initDataResources() { Q_INIT_RESOURCE(data); }
+
 namespace nurvane {
+
+void ensureReferenceResources()
+{
+    static const bool done = [] { initDataResources(); return true; }();
+    (void)done;
+}
 
 namespace {
 
 QString resourceText(const QString &name)
 {
+    ensureReferenceResources();
     QFile f(name);
     if (!f.open(QIODevice::ReadOnly))
         return {};

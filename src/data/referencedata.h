@@ -25,6 +25,9 @@ QList<TipRecord> parseTips(const QString &text);
 // that do not have that shape are reported in `bad` (1-based numbers).
 QList<NameRecord> parseNames(const QString &text, QList<int> *bad = nullptr);
 
+// Makes the shipped resources (schema, tips, names) reachable.
+void ensureReferenceResources();
+
 // The shipped tips, page instructions and name dictionary.
 QString shippedTips();
 QString shippedNames();

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <limits>
+
 namespace nurvane {
 
 namespace {
@@ -32,6 +34,9 @@ QLabel *label(QWidget *page, const char *name, const QString &caption, QRect r)
 {
     auto *l = new QLabel(caption, page);
     l->setObjectName(QString::fromLatin1(name));
+    // The fixed layout was drawn for a narrower face; a caption that
+    // would be clipped grows to the right instead.
+    r.setWidth(std::max(r.width(), l->fontMetrics().horizontalAdvance(caption) + 2));
     l->setGeometry(r);
     return l;
 }
@@ -78,6 +83,8 @@ GeneralPage::GeneralPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(c
     for (const Spec &s : specs) {
         auto *edit = new QLineEdit(p);
         edit->setObjectName(QString::fromLatin1(s.name));
+        // Whatever is typed or stored is kept whole.
+        edit->setMaxLength(std::numeric_limits<int>::max());
         edit->setGeometry(twipsRect(s.left, s.top, s.width, 285));
         QLabel *l = label(p, s.labelName, QString::fromLatin1(s.caption), twipsRect(s.left, s.top - 240, s.labelWidth, 255));
         l->setBuddy(edit);

@@ -33,6 +33,9 @@ FrmBaby &TestEnv::start()
 {
     closeWindow();
     window_ = std::make_unique<FrmBaby>(platform);
+    if (!window_->started())
+        for (const auto &m : dialogs.messages)
+            qWarning("start-up refused: %s", qPrintable(m.text));
     return *window_;
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QListWidget;
+class QListWidgetItem;
+class QObject;
+
+namespace nurvane {
+
+// The list of keys on a record page (appointments, guests, wish-list items).
+// A line starts with its record's key; the program changes the list without
+// the page ever seeing those changes as a click on a line.
+
+// The key of a list line: its text before the first blank (all of it when
+// it has none).
+QString keyOfLine(const QString &line);
+
+// Adds the lines at the end, in their order, in one step.
+void appendLines(QListWidget *list, const QStringList &lines);
+// Empties the list and fills it with the lines; no line is selected after.
+void replaceLines(QListWidget *list, const QStringList &lines);
+// Removes one line; the others stay as they are and none is selected.
+void removeLine(QListWidget *list, QListWidgetItem *line);
+
+// The selected line, or none.
+QListWidgetItem *selectedLine(const QListWidget *list);
+
+// Runs `onClick` whenever the user selects a line, with the mouse or the
+// keys; the list's own changes of selection (while being filled, or after a
+// line is removed) do not count.
+void onLineClicked(QListWidget *list, QObject *receiver, std::function<void()> onClick);
+
+} // namespace nurvane

@@ -1,0 +1,427 @@
+// Start-up, the General Information record, the calendar on the page, and
+// the entry-field behaviour of its thirteen fields.
+#include "app/entryfields.h"
+#include "app/frmbaby.h"
+#include "app/sstab.h"
+#include "app/widgets.h"
+#include "data/plannerdb.h"
+#include "general/generalpage.h"
+#include "support/testenv.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace nurvane;
+using namespace nurvane::test;
+
+namespace {
+
+const char *const FieldNames[] = {"t0Provider", "t0Emergency", "t0BirthingSite", "t0BloodPressure", "t0Clinic",
+                                  "t0ClinicPhone", "t0InsuranceCo", "t0InsurancePhone", "t0PolicyNo", "t0Pharmacy",
+                                  "t0PharmacyPhone", "t0NormalWeight", "t0LastPeriod"};
+
+QLineEdit *field(FrmBaby &w, const char *name) { return child<QLineEdit>(&w, name); }
+void click(FrmBaby &w, const char *name) { QTest::mouseClick(child<QPushButton>(&w, name), Qt::LeftButton); }
+QString label(FrmBaby &w, const char *name) { return child<QLabel>(&w, name)->text(); }
+
+QWidget *nextTabStop(QWidget *w)
+{
+    QWidget *n = w->nextInFocusChain();
+    while (n != w && !(n->focusPolicy() & Qt::TabFocus))
+        n = n->nextInFocusChain();
+    return n;
+}
+
+QList<QStringList> storedRows(const QString &path)
+{
+    QList<QStringList> rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+        db.setDatabaseName(path);
+        db.open();
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT * FROM General_Info"));
+        while (q.next()) {
+            QStringList r;
+            for (int i = 0; i < 13; ++i)
+                r << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+            rows << r;
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+    return rows;
+}
+
+} // namespace
+
+class TestGeneral : public QObject {
+    Q_OBJECT
+private slots:
+    void startup_shows_page_5_and_fills_nothing()
+    {
+        TestEnv env;
+        FrmBaby &w = env.start();
+        QSignalSpy filled(&w, &FrmBaby::pageFilled);
+        QVERIFY(w.started());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Nurvane - Version 1.0"));
+        QCOMPARE(w.SSTab1()->currentIndex(), 5);
+        QCOMPARE(filled.count(), 0);
+        QVERIFY(!w.state().TipsPageLoaded);
+        for (const char *name : FieldNames)
+            QVERIFY2(field(w, name)->text().isEmpty(), name);
+        for (const char *name : {"t0CurrentWeek", "t0Trimester", "t0DateDue", "t0Symptoms"})
+            QVERIFY(label(w, name).isEmpty());
+        QVERIFY(env.dialogs.messages.isEmpty());
+        QCOMPARE(w.centralWidget()->size(), QSize(582, 411));
+    }
+
+    void window_menus_and_tabs()
+    {
+        TestEnv env;
+        FrmBaby &w = env.start();
+        const QList<QAction *> bar = w.menuBar()->actions();
+        QCOMPARE(bar.size(), 3);
+        QCOMPARE(bar[0]->text(), QStringLiteral("&File"));
+        QCOMPARE(bar[0]->menu()->objectName(), QStringLiteral("FileMnu"));
+        QCOMPARE(bar[1]->text(), QStringLiteral("&Comm Port"));
+        QCOMPARE(bar[1]->objectName(), QStringLiteral("Autodialmnu"));
+        QCOMPARE(bar[2]->text(), QStringLiteral("&Instructions"));
+        QCOMPARE(bar[2]->menu()->objectName(), QStringLiteral("Instructmnu"));
+        QCOMPARE(child<QAction>(&w, "mnuExit")->text(), QStringLiteral("E&xit Program"));
+        QCOMPARE(child<QAction>(&w, "InstructTab_4")->text(), QStringLiteral("&Wish list && Check List"));
+        const QStringList tabs = {"General Information", "Name Your Baby", "Prenatal Appointments",
+                                  "Announcements && Shower", "Wish List && Check List", "Tips && Personal Notes"};
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(w.SSTab1()->tabButton(i)->text(), tabs[i]);
+            QCOMPARE(w.SSTab1()->tabButton(i)->accessibleName(), QString(tabs[i]).replace("&&", "&"));
+        }
+        // Two rows of three along the bottom edge.
+        QCOMPARE(w.SSTab1()->tabButton(0)->y(), w.SSTab1()->tabButton(2)->y());
+        QVERIFY(w.SSTab1()->tabButton(3)->y() > w.SSTab1()->tabButton(0)->y());
+        QVERIFY(w.SSTab1()->tabButton(0)->geometry().top() >= w.SSTab1()->page(0)->parentWidget()->geometry().bottom());
+    }
+
+    void each_page_is_filled_once()
+    {
+        TestEnv env;
+        FrmBaby &w = env.start();
+        QSignalSpy filled(&w, &FrmBaby::pageFilled);
+        for (int round = 0; round < 3; ++round)
+            for (int page : {0, 1, 2, 3, 4, 5})
+                QTest::mouseClick(w.SSTab1()->tabButton(page), Qt::LeftButton);
+        QList<int> pages;
+        for (const auto &args : filled)
+            pages << args.at(0).toInt();
+        QCOMPARE(pages, (QList<int>{1, 2, 3, 4, 5}));
+        const MainState &s = w.state();
+        QVERIFY(s.NamesPageLoaded && s.AppointmentsPageLoaded && s.GuestsPageLoaded && s.WishPageLoaded && s.TipsPageLoaded);
+    }
+
+    void update_adds_one_row_then_edits_it()
+    {
+        TestEnv env;
+        {
+            FrmBaby &w = env.start();
+            field(w, "t0Provider")->setText("Dr. Able");
+            field(w, "t0ClinicPhone")->setText("555-1234");
+            click(w, "ct0UpdateInfo");
+            QCOMPARE(storedRows(env.dbPath()).size(), 1);
+            field(w, "t0Provider")->setText("Dr. Baker");
+            click(w, "ct0UpdateInfo");
+            const auto rows = storedRows(env.dbPath());
+            QCOMPARE(rows.size(), 1);
+            QCOMPARE(rows[0][0], QStringLiteral("Dr. Baker"));
+            QCOMPARE(rows[0][5], QStringLiteral("555-1234"));
+            QVERIFY(env.dialogs.messages.isEmpty());
+        }
+        FrmBaby &again = env.start();
+        QCOMPARE(field(again, "t0Provider")->text(), QStringLiteral("Dr. Baker"));
+        QCOMPARE(field(again, "t0ClinicPhone")->text(), QStringLiteral("555-1234"));
+    }
+
+    void empty_fields_store_empty_texts()
+    {
+        TestEnv env;
+        FrmBaby &w = env.start();
+        click(w, "ct0UpdateInfo");
+        const auto rows = storedRows(env.dbPath());
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0], QStringList(13, QString()));
+    }
+
+    void texts_come_back_exactly_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("apostrophe") << "O'Brien's clinic";
+        QTest::newRow("double quotes") << "the \"best\" pharmacy";
+        QTest::newRow("SQL fragment") << "x'); DROP TABLE General_Info; --";
+        QTest::newRow("percent and underscore") << "100% _care_";
+        QTest::newRow("non-Latin") << "Ωμέγα Κλινική 日本語 клиника ✓";
+        QTest::newRow("100,000 characters") << QString(100000, QChar(u'z'));
+        QTest::newRow("blanks kept") << "  spaced  ";
+    }
+    void texts_come_back_exactly()
+    {
+        QFETCH(QString, text);
+        TestEnv env;
+        {
+            FrmBaby &w = env.start();
+            for (const char *name : FieldNames)
+                field(w, name)->setText(text);
+            click(w, "ct0UpdateInfo");
+        }
+        FrmBaby &again = env.start();
+        QVERIFY(again.started());
+        for (const char *name : FieldNames)
+            QVERIFY2(field(again, name)->text() == text, name);
+    }
+
+    void calendar_on_the_page()
+    {
+        TestEnv env;  // today is Wednesday 10 January 2001
+        FrmBaby &w = env.start();
+        field(w, "t0LastPeriod")->setText("1/10/2001");
+        click(w, "ct0UpdateInfo");
+        QCOMPARE(label(w, "t0DateDue"), QStringLiteral("10/17/2001"));
+        QCOMPARE(label(w, "t0CurrentWeek"), QStringLiteral("1"));
+        QCOMPARE(label(w, "t0Trimester"), QStringLiteral("1"));
+        QVERIFY(label(w, "t0Symptoms").startsWith(QStringLiteral("Month 1 ")));
+
+        // A later week moves only the due date.
+        field(w, "t0LastPeriod")->setText("2/1/2001");
+        click(w, "ct0UpdateInfo");
+        QCOMPARE(label(w, "t0DateDue"), QStringLiteral("11/8/2001"));
+        QCOMPARE(label(w, "t0CurrentWeek"), QStringLiteral("1"));
+        QVERIFY(label(w, "t0Symptoms").startsWith(QStringLiteral("Month 1 ")));
+
+        // An empty date changes nothing.
+        field(w, "t0LastPeriod")->clear();
+        click(w, "ct0UpdateInfo");
+        QCOMPARE(label(w, "t0DateDue"), QStringLiteral("11/8/2001"));
+        QVERIFY(env.dialogs.messages.isEmpty());
+    }
+
+    void calendar_at_startup_from_the_stored_date()
+    {
+        TestEnv env;
+        {
+            FrmBaby &w = env.start();
+            field(w, "t0LastPeriod")->setText("7/1/2000");
+            click(w, "ct0UpdateInfo");
+        }
+        FrmBaby &w = env.start();
+        QCOMPARE(label(w, "t0DateDue"), QStringLiteral("4/7/2001"));
+        QCOMPARE(label(w, "t0Trimester"), QStringLiteral("3"));
+        QVERIFY(label(w, "t0Symptoms").startsWith(QStringLiteral("Month 7 ")));
+    }
+
+    void a_date_that_cannot_be_used_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("not a date") << "last spring" << "is not a date";
+        QTest::newRow("impossible day") << "2/30/2000" << "is not a date";
+        QTest::newRow("too far back") << "1/1/1900" << "too far from today";
+    }
+    void a_date_that_cannot_be_used()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        TestEnv env;
+        {
+            FrmBaby &w = env.start();
+            field(w, "t0LastPeriod")->setText("1/10/2001");
+            click(w, "ct0UpdateInfo");
+            QVERIFY(!label(w, "t0DateDue").isEmpty());
+            field(w, "t0LastPeriod")->setText(text);
+            field(w, "t0Provider")->setText("kept");
+            click(w, "ct0UpdateInfo");
+            // Stored first, then told, and no stale value left showing.
+            QCOMPARE(storedRows(env.dbPath())[0][12], text);
+            QCOMPARE(storedRows(env.dbPath())[0][0], QStringLiteral("kept"));
+            QCOMPARE(env.dialogs.messages.size(), 1);
+            QVERIFY2(env.dialogs.lastText().contains(expected), qPrintable(env.dialogs.lastText()));
+            if (expected == u"is not a date")
+                QVERIFY(env.dialogs.lastText().contains(QStringLiteral("for example 1/10/2001")));
+            for (const char *name : {"t0CurrentWeek", "t0Trimester", "t0DateDue", "t0Symptoms"})
+                QVERIFY2(label(w, name).isEmpty(), name);
+        }
+        // Start-up with such a stored date stays silent.
+        env.dialogs.messages.clear();
+        FrmBaby &again = env.start();
+        QVERIFY(again.started());
+        QCOMPARE(field(again, "t0LastPeriod")->text(), text);
+        QVERIFY(env.dialogs.messages.isEmpty());
+        QVERIFY(label(again, "t0DateDue").isEmpty());
+    }
+
+    void explanation_messages()
+    {
+        TestEnv env;
+        FrmBaby &w = env.start();
+        w.show();
+        QTest::mouseClick(child<ClickLabel>(&w, "t0DateDue"), Qt::LeftButton);
+        QTest::mouseClick(child<ClickLabel>(&w, "t0Symptoms"), Qt::LeftButton);
+        QCOMPARE(env.dialogs.messages.size(), 2);
+        QVERIFY(env.dialogs.messages[0].text.startsWith(QStringLiteral("Another way of calculating your due date is to count ahead nine months")));
+        QVERIFY(env.dialogs.messages[1].text.endsWith(QStringLiteral("Personal Notes section of the [Tips & Personal Notes] tab.")));
+        for (const auto &m : env.dialogs.messages) {
+            QCOMPARE(m.icon, MsgIcon::Information);
+            QCOMPARE(m.title, QStringLiteral("NURVANE"));
+        }
+    }
+
+    void focus_order_and_captions()
+    {
+        TestEnv env;
+        FrmBaby &w = env.start();
+        const char *order[] = {"t0Provider", "t0Emergency", "t0Clinic", "t0ClinicPhone", "t0InsuranceCo", "t0PolicyNo",
+                               "t0InsurancePhone", "t0Pharmacy", "t0PharmacyPhone", "t0BirthingSite", "t0BloodPressure",
+                               "t0NormalWeight", "t0LastPeriod", "ct0Autodial", "ct0UpdateInfo"};
+        for (size_t i = 0; i + 1 < std::size(order); ++i)
+            QCOMPARE(nextTabStop(child<QWidget>(&w, order[i]))->objectName(), QString::fromLatin1(order[i + 1]));
+        // Every field is announced by its caption.
+        QCOMPARE(child<QLabel>(&w, "Label1")->buddy(), field(w, "t0Provider"));
+        QCOMPARE(field(w, "t0Provider")->accessibleName(), QStringLiteral("Care Provider:"));
+        QCOMPARE(child<QLabel>(&w, "Label11")->buddy(), field(w, "t0LastPeriod"));
+        QCOMPARE(child<QLabel>(&w, "t0DateDue")->accessibleName(), QStringLiteral("Due Date:"));
+        // Captions fit their labels.
+        for (QLabel *l : w.generalPage()->findChildren<QLabel *>()) {
+            if (l->wordWrap() || l->text().isEmpty())
+                continue;
+            QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(), qPrintable(l->objectName()));
+        }
+    }
+
+    void entry_fields_select_all_on_focus()
+    {
+        TestEnv env;
+        FrmBaby &w = env.start();
+        w.SSTab1()->setCurrentIndex(0);
+        for (const char *name : FieldNames) {
+            QLineEdit *f = field(w, name);
+            f->setText("abc");
+            focusByTab(f);
+            QVERIFY2(f->selectedText() == u"abc", name);
+            QTest::keyClick(f, Qt::Key_Z);
+            QCOMPARE(f->text(), QStringLiteral("z"));
+            f->clear();
+            focusByTab(field(w, "t0Provider") == f ? field(w, "t0Clinic") : field(w, "t0Provider"));
+            focusByTab(f);
+            QVERIFY(!f->hasSelectedText());
+        }
+    }
+
+    void phone_fields_stop_at_fifteen_characters_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *n : {"t0Emergency", "t0ClinicPhone", "t0InsurancePhone", "t0PharmacyPhone"})
+            QTest::newRow(n) << QString::fromLatin1(n);
+    }
+    void phone_fields_stop_at_fifteen_characters()
+    {
+        QFETCH(QString, name);
+        TestEnv env;
+        FrmBaby &w = env.start();
+        w.SSTab1()->setCurrentIndex(0);
+        QLineEdit *f = field(w, qPrintable(name));
+        focusByTab(f);
+        QTest::keyClicks(f, "12345678901234");
+        QCOMPARE(f->text().size(), 14);
+        QTest::keyClick(f, Qt::Key_5);  // the fifteenth still enters
+        QCOMPARE(f->text(), QStringLiteral("123456789012345"));
+        QTest::keyClick(f, Qt::Key_6);
+        QTest::keyClick(f, Qt::Key_Backspace);
+        QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f->text(), QStringLiteral("123456789012345"));
+        QTest::keyClick(f, Qt::Key_Home);
+        QTest::keyClick(f, Qt::Key_Delete);
+        QCOMPARE(f->text(), QStringLiteral("23456789012345"));
+        QTest::keyClick(f, Qt::Key_End);
+        QTest::keyClick(f, Qt::Key_Backspace);
+        QCOMPARE(f->text(), QStringLiteral("2345678901234"));
+    }
+
+    void loaded_phone_text_is_not_cut()
+    {
+        TestEnv env;
+        {
+            FrmBaby &w = env.start();
+            field(w, "t0ClinicPhone")->setText("12345678901234567890");
+            click(w, "ct0UpdateInfo");
+        }
+        FrmBaby &w = env.start();
+        QLineEdit *f = field(w, "t0ClinicPhone");
+        QCOMPARE(f->text(), QStringLiteral("12345678901234567890"));
+        focusByTab(f);
+        QTest::keyClick(f, Qt::Key_End);
+        QTest::keyClick(f, Qt::Key_1);
+        QCOMPARE(f->text().size(), 20);
+    }
+
+    void number_to_dial_is_taken_when_focus_arrives()
+    {
+        TestEnv env;
+        FrmBaby &w = env.start();
+        w.SSTab1()->setCurrentIndex(0);
+        QCOMPARE(w.state().NumberToDial, QString());
+        QLineEdit *clinic = field(w, "t0ClinicPhone");
+        clinic->setText("555-1234");
+        focusByTab(clinic);
+        QCOMPARE(w.state().NumberToDial, QStringLiteral("555-1234"));
+        QTest::keyClicks(clinic, "555-4321");
+        QCOMPARE(clinic->text(), QStringLiteral("555-4321"));
+        QCOMPARE(w.state().NumberToDial, QStringLiteral("555-1234"));
+        focusByTab(child<QPushButton>(&w, "ct0Autodial"));
+        QCOMPARE(w.state().NumberToDial, QStringLiteral("555-1234"));
+        focusByTab(clinic);
+        QCOMPARE(w.state().NumberToDial, QStringLiteral("555-4321"));
+        focusByTab(field(w, "t0Provider"));  // not a phone field
+        QCOMPARE(w.state().NumberToDial, QStringLiteral("555-4321"));
+    }
+
+    void apostrophe_filter_and_help_label()
+    {
+        QWidget host;
+        auto *name = new QLineEdit(&host);
+        auto *other = new QLineEdit(&host);
+        auto *help = new QLabel(&host);
+        attachNoApostrophe(name);
+        attachHelpLabel(other, help, editingKeysHelp());
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        focusByTab(name);
+        QTest::keyClicks(name, "O'Brien");
+        QCOMPARE(name->text(), QStringLiteral("OBrien"));
+        name->insert(QStringLiteral("'s"));  // pasted text is not filtered
+        QCOMPARE(name->text(), QStringLiteral("OBrien's"));
+        QVERIFY(help->text().isEmpty());
+        focusByTab(other);
+        QCOMPARE(help->text(), QStringLiteral("Standard editing keys.\n\nCtrl+C = copy\nCtrl+X = Cut\nCtrl+V = Paste"));
+        focusByTab(name);
+        QVERIFY(help->text().isEmpty());
+    }
+
+    void exit_ends_the_program_with_its_windows()
+    {
+        TestEnv env;
+        FrmBaby &w = env.start();
+        w.show();
+        QSignalSpy ended(&w, &FrmBaby::ended);
+        child<QAction>(&w, "InstructTab_0")->trigger();
+        QPointer<QWidget> instructions = w.instructionWindow();
+        QVERIFY(instructions && instructions->isVisible());
+        child<QAction>(&w, "mnuExit")->trigger();
+        QCOMPARE(ended.count(), 1);
+        QVERIFY(!w.isVisible());
+        QVERIFY(!instructions || !instructions->isVisible());
+        QVERIFY(env.dialogs.messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestGeneral)
+#include "tst_general.moc"
