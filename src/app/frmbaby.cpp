@@ -98,7 +98,9 @@ FrmBaby::FrmBaby(Platform &platform, QWidget *parent) : QMainWindow(parent), pla
 
 FrmBaby::~FrmBaby()
 {
-    // Pages hold references to the database; they go first.
+    // Pages and the instructions window hold references to the database;
+    // they go first.
+    delete instruction_.data();
     delete tabs_;
     tabs_ = nullptr;
 }
@@ -127,7 +129,7 @@ void FrmBaby::buildMenus()
 void FrmBaby::showInstructions(int index)
 {
     if (!instruction_)
-        instruction_ = new InstructionWindow(*db_, this);
+        instruction_ = new InstructionWindow(*db_, nullptr);
     instruction_->setWindowTitle(QStringLiteral("Tab %1 Instructions").arg(index + 1));
     // Activation reloads it too; loading here keeps caption and text together
     // even where the window manager refuses to activate it.

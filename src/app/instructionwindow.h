@@ -13,6 +13,7 @@ class PlannerDb;
 class InstructionWindow : public QWidget {
     Q_OBJECT
 public:
+    // A window of its own beside the main window, never blocking it.
     InstructionWindow(PlannerDb &db, QWidget *owner);
     // "Tab N Instructions" gives the row "Tab N"; an unknown caption shows nothing.
     void loadText();
