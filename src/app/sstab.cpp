@@ -29,6 +29,12 @@ SSTab::SSTab(const QStringList &captions, QSize size, int pageAreaHeight, QWidge
         const int w = col == perRow - 1 ? size.width() - col * tabWidth : tabWidth;
         tab->setGeometry(col * tabWidth, pageAreaHeight + row * tabHeight, w, tabHeight);
         group_->addButton(tab, i);
+        // The page in front is told by its tab's bold caption.
+        connect(tab, &QToolButton::toggled, tab, [tab](bool on) {
+            QFont f = tab->font();
+            f.setBold(on);
+            tab->setFont(f);
+        });
         tabs_ << tab;
     }
     connect(group_, &QButtonGroup::idClicked, this, &SSTab::setCurrentIndex);

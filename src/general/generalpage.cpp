@@ -30,15 +30,24 @@ const QString SymptomsInfo = QStringLiteral(
     "mentioned. You can record the symptoms that you do experience in the Personal Notes section of the [Tips & "
     "Personal Notes] tab.");
 
-QLabel *label(QWidget *page, const char *name, const QString &caption, QRect r)
+QLabel *label(QWidget *page, const char *name, const QString &caption, QRect r, bool wrap = false)
 {
     auto *l = new QLabel(caption, page);
     l->setObjectName(QString::fromLatin1(name));
-    // The fixed layout was drawn for a narrower face; a caption that
-    // would be clipped grows to the right instead.
-    r.setWidth(std::max(r.width(), l->fontMetrics().horizontalAdvance(caption) + 2));
+    l->setWordWrap(wrap);
+    // The fixed layout was drawn for a narrower face; a one-line caption
+    // that would be clipped grows to the right instead.
+    if (!wrap)
+        r.setWidth(std::max(r.width(), l->fontMetrics().horizontalAdvance(caption) + 2));
     l->setGeometry(r);
     return l;
+}
+
+void setTextColour(QWidget *w, const QColor &c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, c);
+    w->setPalette(p);
 }
 
 } // namespace
@@ -103,22 +112,20 @@ GeneralPage::GeneralPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(c
     QLabel *l24 = label(p, "Label24",
                         QStringLiteral("The estimated length of pregnancy is 40 weeks or 280 days from the start of "
                                        "your last normal menstrual period."),
-                        twipsRect(4560, 2400, 3495, 615));
-    l24->setWordWrap(true);
+                        twipsRect(4560, 2400, 3495, 615), true);
     l24->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QLabel *l14 = label(p, "Label14", QStringLiteral("Week:"), twipsRect(4560, 3120, 735, 255));
     QLabel *l23 = label(p, "Label23", QStringLiteral("Trimester:"), twipsRect(5640, 3120, 855, 255));
     QLabel *l16 = label(p, "Label16", QStringLiteral("Due Date:"), twipsRect(6840, 3120, 1095, 255));
     QLabel *l37 = label(p, "Label37", QStringLiteral("(Click for more information)"), twipsRect(6240, 3820, 1900, 255));
-    l37->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+    setTextColour(l37, QColor(255, 0, 0));
     QLabel *l22 = label(p, "Label22", QStringLiteral("Physical changes:"), twipsRect(4560, 3840, 1455, 255));
 
-    const QString valueStyle = QStringLiteral("color: rgb(128, 0, 0);");
     const auto valueLabel = [&](QLabel *v, const char *name, QRect r, QLabel *caption) {
         v->setObjectName(QString::fromLatin1(name));
         v->setGeometry(r);
         v->setFrameStyle(QFrame::Box | QFrame::Plain);
-        v->setStyleSheet(valueStyle);
+        setTextColour(v, QColor(128, 0, 0));
         v->setAccessibleName(caption->text());
     };
     t0CurrentWeek = new QLabel(p);
