@@ -29,7 +29,7 @@ public:
     virtual void printLine(const QList<PrintItem> &items) = 0;
     virtual void newPage() = 0;
     virtual void endDoc() = 0;
-    // Drops a half-built document.
+    // Drops a half-built document; never throws, so error paths can call it.
     virtual void abort() = 0;
 };
 

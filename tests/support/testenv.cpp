@@ -49,7 +49,8 @@ void focusByTab(QWidget *w)
     QWidget *top = w->window();
     if (!top->isVisible()) {
         top->show();
-        QTest::qWaitForWindowExposed(top);
+        if (!QTest::qWaitForWindowExposed(top))
+            qWarning("window %s was never exposed", qPrintable(top->objectName()));
     }
     top->activateWindow();
     QApplication::setActiveWindow(top);

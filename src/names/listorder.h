@@ -1,0 +1,19 @@
+#pragma once
+#include <QList>
+#include <QStringList>
+
+namespace nurvane {
+
+// The order of the page's sorted lists: alphabetical, with accents and letter
+// case deciding only between names that are otherwise the same, and equal
+// texts keeping the order they came in. Sorting 100,000 names must stay well
+// under a second, so most comparisons are settled on a folded prefix held
+// next to the index instead of going through the collator.
+class ListOrder {
+public:
+    // The positions of `texts` in list order.
+    static QList<qsizetype> order(const QStringList &texts);
+    static QStringList sorted(const QStringList &texts);
+};
+
+} // namespace nurvane
