@@ -7,6 +7,7 @@
 #include "data/plannerdb.h"
 #include "data/reported.h"
 #include "general/generalpage.h"
+#include "platform/datetext.h"
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
 #include "platform/twips.h"
@@ -16,6 +17,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace nurvane {
 
@@ -70,8 +73,8 @@ AppointmentsPage::AppointmentsPage(PageContext ctx, QWidget *page) : QWidget(pag
     QLabel *label28 = label(p, "Label28", QString(), twipsRect(360, 960, 4095, 375));
     // Only the caption covers the frame's top edge, as a group title does.
     label28->setTextFormat(Qt::RichText);
-    label28->setText(QStringLiteral("<span style=\"background-color: palette(window);\">&nbsp;Physical "
-                                    "Statistics:&nbsp;</span>"));
+    label28->setText(
+        QStringLiteral("<span style=\"background-color: palette(window);\">Physical Statistics:</span>"));
     label28->setAccessibleName(QStringLiteral("Physical Statistics:"));
     label28->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont bold = label28->font();
@@ -165,16 +168,78 @@ AppointmentsPage::AppointmentsPage(PageContext ctx, QWidget *page) : QWidget(pag
             [this] { ctx_.dialogs().message(GuidelineInfo, MsgIcon::Information); });
 }
 
+namespace {
+
+// Stored dates and times as PlannerDb::text shows them, with the regional
+// forms worked out once for a whole list instead of once a line.
+class ShownValues {
+public:
+    QString date(const QVariant &stored) const
+    {
+        if (stored.isNull())
+            return QString();
+        const QString iso = stored.toString();
+        const QDate d = isoDay(iso);
+        return d.isValid() ? locale_.toString(d, dateForm_) : iso;
+    }
+    // A day's appointments share a handful of times.
+    QString time(const QVariant &stored)
+    {
+        if (stored.isNull())
+            return QString();
+        const QString iso = stored.toString();
+        auto it = times_.constFind(iso);
+        if (it == times_.constEnd()) {
+            const QTime t = QTime::fromString(iso, Qt::ISODate);
+            it = times_.insert(iso, t.isValid() ? timeText(t) : iso);
+        }
+        return *it;
+    }
+
+private:
+    // The stored "yyyy-MM-dd" read by hand: over a long list the general
+    // date parser costs a tenth of the whole fill.
+    static QDate isoDay(const QString &iso)
+    {
+        const auto number = [&](int from, int length) {
+            int n = 0;
+            for (int i = from; i < from + length; ++i) {
+                if (iso[i] < u'0' || iso[i] > u'9')
+                    return -1;
+                n = n * 10 + (iso[i].unicode() - u'0');
+            }
+            return n;
+        };
+        if (iso.size() != 10 || iso[4] != u'-' || iso[7] != u'-')
+            return QDate::fromString(iso, Qt::ISODate);
+        const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+        return year < 0 || month < 0 || day < 0 ? QDate() : QDate(year, month, day);
+    }
+
+    QLocale locale_;
+    QString dateForm_ = shortDateFormat(locale_);
+    QHash<QString, QString> times_;
+};
+
+} // namespace
+
 QStringList AppointmentsPage::appointmentLines() const
 {
-    PlannerDb::Transaction t(ctx_.db);
-    const QList<QSqlRecord> rows = ctx_.db.select(ListQuery);
-    t.commit();
-    const QString date = DateColumn, time = QStringLiteral("Appointment_Time");
     QStringList lines;
-    lines.reserve(rows.size());
-    for (const QSqlRecord &row : rows)
-        lines.append(PlannerDb::text(row, date) + u' ' + PlannerDb::text(row, time));
+    ShownValues shown;
+    PlannerDb::Transaction t(ctx_.db);
+    {
+        // Ten thousand appointments are read straight off the statement.
+        QSqlQuery q(ctx_.db.database());
+        q.setForwardOnly(true);
+        if (!q.exec(ListQuery))
+            throw PlannerDb::errorFrom(q.lastError(), ctx_.db.path());
+        while (q.next())
+            lines.append(shown.date(q.value(0)) + u' ' + shown.time(q.value(1)));
+        if (q.lastError().isValid())
+            throw PlannerDb::errorFrom(q.lastError(), ctx_.db.path());
+    }
+    t.commit();
     return lines;
 }
 

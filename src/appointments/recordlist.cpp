@@ -1,7 +1,9 @@
 #include "appointments/recordlist.h"
 
+#include <QEvent>
 #include <QListWidget>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace nurvane {
 
@@ -42,8 +44,36 @@ QListWidgetItem *selectedLine(const QListWidget *list)
     return selected.isEmpty() ? nullptr : selected.first();
 }
 
+namespace {
+
+// A view makes its first line current when it receives the focus with none
+// picked, and the first arrow key would then move past that line.
+class NoLineOnFocus : public QObject {
+public:
+    explicit NoLineOnFocus(QListWidget *list) : QObject(list), list_(list) { list->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            QTimer::singleShot(0, list_, [list = list_] {
+                if (selectedLine(list) || !list->currentItem())
+                    return;
+                const QSignalBlocker quiet(list);
+                list->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+            });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QListWidget *list_;
+};
+
+} // namespace
+
 void onLineClicked(QListWidget *list, QObject *receiver, std::function<void()> onClick)
 {
+    new NoLineOnFocus(list);
     // Selection, not the current row: a list that receives the focus makes
     // its first line current without anyone picking it.
     QObject::connect(list, &QListWidget::itemSelectionChanged, receiver, [list, onClick] {

@@ -1,0 +1,125 @@
+// Filling the appointments list from 10,000 stored appointments, beside the
+// floor: the same query read straight from SQLite into list texts.
+#include "app/frmbaby.h"
+#include "app/sstab.h"
+#include "appointments/appointmentspage.h"
+#include "data/plannerdb.h"
+#include "support/testenv.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+
+using namespace nurvane;
+
+namespace {
+
+constexpr int Appointments = 10000;
+const QString ListQuery = QStringLiteral(
+    "Select Appointment_Date, Appointment_Time From Appointments Order by Appointment_Date, Appointment_Time;");
+
+test::TestEnv *env = nullptr;
+
+// Stored in a scattered order, so the query has to sort them.
+void fillDatabase()
+{
+    PlannerDb db(env->dbPath());
+    db.open();
+    PlannerDb::Transaction t(db);
+    const QDate first(1990, 1, 1);
+    for (int i = 0; i < Appointments; ++i) {
+        const int day = int((i * 7919LL) % Appointments);
+        db.addRow(QStringLiteral("Appointments"),
+                  {{QStringLiteral("Appointment_Date"), first.addDays(day).toString(Qt::ISODate)},
+                   {QStringLiteral("Appointment_Time"), QTime(8 + day % 9, (day * 7) % 60).toString(QStringLiteral("HH:mm"))},
+                   {QStringLiteral("Weight"), QStringLiteral("140")},
+                   {QStringLiteral("Comments"), QStringLiteral("a comment on the visit")}});
+    }
+    t.commit();
+}
+
+void BM_FloorReadQuery(benchmark::State &state)
+{
+    const QString name = QStringLiteral("bench-floor");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(env->dbPath());
+        if (!db.open())
+            state.SkipWithError("cannot open the planner file");
+        for (auto _ : state) {
+            QStringList lines;
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            q.exec(ListQuery);
+            while (q.next())
+                lines.append(q.value(0).toString() + u' ' + q.value(1).toString());
+            if (lines.size() != Appointments)
+                state.SkipWithError("wrong row count");
+            benchmark::DoNotOptimize(lines);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+BENCHMARK(BM_FloorReadQuery)->Unit(benchmark::kMillisecond);
+
+void BM_FillAppointmentList(benchmark::State &state)
+{
+    FrmBaby w(env->platform);
+    w.show();
+    w.SSTab1()->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    AppointmentsPage *page = w.appointmentsPage();
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            const QSignalBlocker quiet(page->t2AppointmentLst);
+            page->t2AppointmentLst->clear();
+        }
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        page->FillAppointmentList();
+        // The user waits for the list to be laid out too.
+        QCoreApplication::processEvents();
+    }
+    if (page->t2AppointmentLst->count() != Appointments)
+        state.SkipWithError("wrong line count");
+}
+BENCHMARK(BM_FillAppointmentList)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> times;
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        // With repetitions the median stands for the benchmark.
+        for (const Run &r : runs)
+            if (!r.error_occurred && (r.run_type == Run::RT_Iteration || r.aggregate_name == "median"))
+                times[r.run_name.function_name] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    test::TestEnv testEnv;
+    env = &testEnv;
+    fillDatabase();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto floor = reporter.times.find("BM_FloorReadQuery");
+    const auto fill = reporter.times.find("BM_FillAppointmentList");
+    if (floor != reporter.times.end() && fill != reporter.times.end() && floor->second > 0)
+        std::printf("FillAppointmentList / floor: %.2f (goal: under 2)\n", fill->second / floor->second);
+    benchmark::Shutdown();
+    return 0;
+}
