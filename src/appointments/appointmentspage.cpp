@@ -4,6 +4,7 @@
 #include "app/frmbaby.h"
 #include "app/widgets.h"
 #include "appointments/recordlist.h"
+#include "data/listtexts.h"
 #include "data/plannerdb.h"
 #include "data/reported.h"
 #include "general/generalpage.h"
@@ -168,77 +169,14 @@ AppointmentsPage::AppointmentsPage(PageContext ctx, QWidget *page) : QWidget(pag
             [this] { ctx_.dialogs().message(GuidelineInfo, MsgIcon::Information); });
 }
 
-namespace {
-
-// Stored dates and times as PlannerDb::text shows them, with the regional
-// forms worked out once for a whole list instead of once a line.
-class ShownValues {
-public:
-    QString date(const QVariant &stored) const
-    {
-        if (stored.isNull())
-            return QString();
-        const QString iso = stored.toString();
-        const QDate d = isoDay(iso);
-        return d.isValid() ? locale_.toString(d, dateForm_) : iso;
-    }
-    // A day's appointments share a handful of times.
-    QString time(const QVariant &stored)
-    {
-        if (stored.isNull())
-            return QString();
-        const QString iso = stored.toString();
-        auto it = times_.constFind(iso);
-        if (it == times_.constEnd()) {
-            const QTime t = QTime::fromString(iso, Qt::ISODate);
-            it = times_.insert(iso, t.isValid() ? timeText(t) : iso);
-        }
-        return *it;
-    }
-
-private:
-    // The stored "yyyy-MM-dd" read by hand: over a long list the general
-    // date parser costs a tenth of the whole fill.
-    static QDate isoDay(const QString &iso)
-    {
-        const auto number = [&](int from, int length) {
-            int n = 0;
-            for (int i = from; i < from + length; ++i) {
-                if (iso[i] < u'0' || iso[i] > u'9')
-                    return -1;
-                n = n * 10 + (iso[i].unicode() - u'0');
-            }
-            return n;
-        };
-        if (iso.size() != 10 || iso[4] != u'-' || iso[7] != u'-')
-            return QDate::fromString(iso, Qt::ISODate);
-        const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
-        return year < 0 || month < 0 || day < 0 ? QDate() : QDate(year, month, day);
-    }
-
-    QLocale locale_;
-    QString dateForm_ = shortDateFormat(locale_);
-    QHash<QString, QString> times_;
-};
-
-} // namespace
-
 QStringList AppointmentsPage::appointmentLines() const
 {
     QStringList lines;
-    ShownValues shown;
+    ListTexts shown;
     PlannerDb::Transaction t(ctx_.db);
-    {
-        // Ten thousand appointments are read straight off the statement.
-        QSqlQuery q(ctx_.db.database());
-        q.setForwardOnly(true);
-        if (!q.exec(ListQuery))
-            throw PlannerDb::errorFrom(q.lastError(), ctx_.db.path());
-        while (q.next())
-            lines.append(shown.date(q.value(0)) + u' ' + shown.time(q.value(1)));
-        if (q.lastError().isValid())
-            throw PlannerDb::errorFrom(q.lastError(), ctx_.db.path());
-    }
+    ctx_.db.forEachRow(ListQuery, {}, [&](const QSqlQuery &q) {
+        lines.append(shown.date(q.value(0)) + u' ' + shown.time(q.value(1)));
+    });
     t.commit();
     return lines;
 }

@@ -347,11 +347,12 @@ qint64 PlannerDb::rowCount(const QString &table) const
 
 ColumnKind PlannerDb::kindOf(const QString &column)
 {
-    const QString c = column.toLower();
-    if (c == u"appointment_date" || c == u"date")
+    const auto is = [&](QLatin1StringView name) { return column.compare(name, Qt::CaseInsensitive) == 0; };
+    if (is(QLatin1StringView("Appointment_Date")) || is(QLatin1StringView("Date")))
         return ColumnKind::Date;
-    if (c == u"appointment_time")
+    if (is(QLatin1StringView("Appointment_Time")))
         return ColumnKind::Time;
+    const QString c = column.toLower();
     static const QSet<QString> yesNo = {
         QStringLiteral("boy"), QStringLiteral("girl"), QStringLiteral("announcement"),
         QStringLiteral("thank_you_card"), QStringLiteral("have_item"), QStringLiteral("necessity"),
@@ -397,16 +398,20 @@ QVariant PlannerDb::storedValue(const QString &column, const QVariant &value)
 
 QString PlannerDb::text(const QSqlRecord &row, const QString &column)
 {
-    const QVariant v = row.value(column);
+    return shownText(column, row.value(column));
+}
+
+QString PlannerDb::shownText(const QString &column, const QVariant &v)
+{
     if (v.isNull())
         return QStringLiteral("");
     switch (kindOf(column)) {
     case ColumnKind::Date: {
-        const QDate d = QDate::fromString(v.toString(), Qt::ISODate);
+        const QDate d = dateFromIso(v.toString());
         return d.isValid() ? shortDateText(d) : v.toString();
     }
     case ColumnKind::Time: {
-        const QTime t = QTime::fromString(v.toString(), QStringLiteral("HH:mm:ss"));
+        const QTime t = timeFromIso(v.toString());
         return t.isValid() ? timeText(t) : v.toString();
     }
     case ColumnKind::YesNo:
@@ -414,6 +419,22 @@ QString PlannerDb::text(const QSqlRecord &row, const QString &column)
         break;
     }
     return v.toString();
+}
+
+void PlannerDb::forEachRow(const QString &sql, const QVariantList &binds,
+                           const std::function<void(const QSqlQuery &)> &row) const
+{
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw errorFrom(q.lastError(), path_);
+    bindAll(q, binds);
+    if (!q.exec())
+        throw errorFrom(q.lastError(), path_);
+    while (q.next())
+        row(q);
+    if (q.lastError().isValid())
+        throw errorFrom(q.lastError(), path_);
 }
 
 bool PlannerDb::yes(const QSqlRecord &row, const QString &column)

@@ -8,6 +8,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
+class QSqlQuery;
+
 namespace nurvane {
 
 enum class ColumnKind { Text, YesNo, Date, Time };
@@ -57,6 +61,10 @@ public:
 
     // Rows read into plain values; the statement is finished on return.
     QList<QSqlRecord> select(const QString &sql, const QVariantList &binds = {}) const;
+    // Long lists: each row handed over straight off the statement, with no
+    // copy of it kept.
+    void forEachRow(const QString &sql, const QVariantList &binds,
+                    const std::function<void(const QSqlQuery &)> &row) const;
     // Runs a statement that returns no rows; the number of rows it changed.
     int execute(const QString &sql, const QVariantList &binds = {});
 
@@ -73,6 +81,7 @@ public:
     static ColumnKind kindOf(const QString &column);
     // A stored value as the page shows it; no value gives the empty text.
     static QString text(const QSqlRecord &row, const QString &column);
+    static QString shownText(const QString &column, const QVariant &value);
     static bool yes(const QSqlRecord &row, const QString &column);
 
     // The engine's failure in plain words, with its number.

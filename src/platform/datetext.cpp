@@ -32,9 +32,7 @@ int windowedYear(int parsed, int pivotYear)
     return year;
 }
 
-} // namespace
-
-QString shortDateFormat(const QLocale &locale)
+QString computeShortDateFormat(const QLocale &locale)
 {
     const QString f = withYearDigits(locale.dateFormat(QLocale::ShortFormat), QStringLiteral("yyyy"));
     if (f.contains(u' ') || f.isEmpty())
@@ -42,10 +40,43 @@ QString shortDateFormat(const QLocale &locale)
     return f;
 }
 
+QString computeTimeFormat(const QLocale &locale)
+{
+    QString f = locale.timeFormat(QLocale::ShortFormat);
+    if (!f.contains(u's')) {
+        const qsizetype m = f.lastIndexOf(u'm');
+        f = m < 0 ? QStringLiteral("HH:mm:ss") : f.insert(m + 1, QStringLiteral(":ss"));
+    }
+    return f;
+}
+
+// Long lists turn thousands of dates into text; the regional forms are
+// worked out once for each locale in use.
+struct Forms {
+    QLocale locale;
+    QString shortDate;
+    QString time;
+};
+
+const Forms &formsFor(const QLocale &locale)
+{
+    thread_local Forms cached{QLocale::c(), computeShortDateFormat(QLocale::c()), computeTimeFormat(QLocale::c())};
+    if (!(cached.locale == locale))
+        cached = {locale, computeShortDateFormat(locale), computeTimeFormat(locale)};
+    return cached;
+}
+
+} // namespace
+
+QString shortDateFormat(const QLocale &locale)
+{
+    return formsFor(locale).shortDate;
+}
+
 QString shortDateText(const QDate &date)
 {
-    const QLocale locale;
-    return locale.toString(date, shortDateFormat(locale));
+    const Forms &f = formsFor(QLocale());
+    return f.locale.toString(date, f.shortDate);
 }
 
 QString mediumDateText(const QDate &date)
@@ -55,13 +86,31 @@ QString mediumDateText(const QDate &date)
 
 QString timeText(const QTime &time)
 {
-    const QLocale locale;
-    QString f = locale.timeFormat(QLocale::ShortFormat);
-    if (!f.contains(u's')) {
-        const qsizetype m = f.lastIndexOf(u'm');
-        f = m < 0 ? QStringLiteral("HH:mm:ss") : f.insert(m + 1, QStringLiteral(":ss"));
-    }
-    return locale.toString(time, f);
+    const Forms &f = formsFor(QLocale());
+    return f.locale.toString(time, f.time);
+}
+
+QDate dateFromIso(const QString &iso)
+{
+    // "yyyy-MM-dd" read by hand: the general parser is slow over long lists.
+    const auto number = [&](int from, int length) {
+        int n = 0;
+        for (int i = from; i < from + length; ++i) {
+            if (iso[i] < u'0' || iso[i] > u'9')
+                return -1;
+            n = n * 10 + (iso[i].unicode() - u'0');
+        }
+        return n;
+    };
+    if (iso.size() != 10 || iso[4] != u'-' || iso[7] != u'-')
+        return QDate::fromString(iso, Qt::ISODate);
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    return year < 0 || month < 0 || day < 0 ? QDate() : QDate(year, month, day);
+}
+
+QTime timeFromIso(const QString &iso)
+{
+    return QTime::fromString(iso, Qt::ISODate);
 }
 
 std::optional<QDate> parseDate(const QString &text, int pivotYear)

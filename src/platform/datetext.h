@@ -28,5 +28,8 @@ std::optional<QTime> parseTime(const QString &text);
 // Storage forms: ISO text, so that ORDER BY sorts chronologically.
 inline QString isoDate(const QDate &d) { return d.toString(Qt::ISODate); }
 inline QString isoTime(const QTime &t) { return t.toString(QStringLiteral("HH:mm:ss")); }
+// The stored forms read back; an invalid value when the text is not one.
+QDate dateFromIso(const QString &iso);
+QTime timeFromIso(const QString &iso);
 
 } // namespace nurvane

@@ -1,0 +1,26 @@
+#pragma once
+#include <QHash>
+#include <QLocale>
+#include <QString>
+#include <QVariant>
+
+namespace nurvane {
+
+// Stored dates and times turned into the text a long list shows, as
+// PlannerDb::shownText does for one value: the regional forms are worked out
+// once for the whole list, and the few times of day a list repeats are
+// turned into text once each.
+class ListTexts {
+public:
+    ListTexts();
+    QString date(const QVariant &stored) const;
+    QString mediumDate(const QVariant &stored) const;
+    QString time(const QVariant &stored);
+
+private:
+    QLocale locale_;
+    QString shortForm_;
+    QHash<QString, QString> times_;
+};
+
+} // namespace nurvane
