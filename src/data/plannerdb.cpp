@@ -258,17 +258,7 @@ PlannerDb::Transaction::~Transaction()
 QList<QSqlRecord> PlannerDb::select(const QString &sql, const QVariantList &binds) const
 {
     QList<QSqlRecord> rows;
-    QSqlQuery q(database());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw errorFrom(q.lastError(), path_);
-    bindAll(q, binds);
-    if (!q.exec())
-        throw errorFrom(q.lastError(), path_);
-    while (q.next())
-        rows.append(q.record());
-    if (q.lastError().isValid())
-        throw errorFrom(q.lastError(), path_);
+    forEachRow(sql, binds, [&rows](const QSqlQuery &q) { rows.append(q.record()); });
     return rows;
 }
 
