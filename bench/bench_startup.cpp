@@ -60,6 +60,18 @@ void BM_FrmBabyStartup(benchmark::State &state)
 }
 BENCHMARK(BM_FrmBabyStartup)->Unit(benchmark::kMillisecond);
 
+// The database part of start-up alone: open, check and load General_Info.
+void BM_OpenAndLoadGeneralInfo(benchmark::State &state)
+{
+    for (auto _ : state) {
+        PlannerDb db(env->dbPath());
+        db.open();
+        PlannerDb::Transaction t(db);
+        benchmark::DoNotOptimize(db.select(QStringLiteral("Select * From General_Info")));
+    }
+}
+BENCHMARK(BM_OpenAndLoadGeneralInfo)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
