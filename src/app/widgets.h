@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+class QLineEdit;
+
 namespace nurvane {
 
 // A label that reacts to a click, as the calendar values and the weight-gain
@@ -32,5 +34,17 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 };
+
+// A caption placed on a page. The fixed layout was drawn for a narrower
+// face, so a one-line caption that would be clipped grows to the right.
+QLabel *caption(QWidget *page, const char *name, const QString &text, QRect r, bool wrap = false);
+
+// A single-line entry field with its caption 240 twips above it, at its left
+// edge; the caption is its buddy and names it for screen readers. The field
+// keeps texts of any length.
+QLineEdit *captionedField(QWidget *page, const char *name, const char *labelName, const QString &labelText,
+                          int left, int top, int width, int labelWidth = 0);
+
+void setTextColour(QWidget *w, const QColor &c);
 
 } // namespace nurvane

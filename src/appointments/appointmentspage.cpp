@@ -34,14 +34,6 @@ const QString GuidelineInfo = QStringLiteral(
     "gain may vary from 20 to 35 pounds depending on your body type.");
 const QString CheckDateAndTime = QStringLiteral(" Check to see if you entered a valid date and time.");
 
-QLabel *label(QWidget *page, const char *name, const QString &caption, QRect r)
-{
-    auto *l = new QLabel(caption, page);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(r);
-    return l;
-}
-
 void setTextOf(QWidget *field, const QString &text)
 {
     if (auto *line = qobject_cast<QLineEdit *>(field))
@@ -71,7 +63,7 @@ AppointmentsPage::AppointmentsPage(PageContext ctx, QWidget *page) : QWidget(pag
     auto *shape6 = new RectShape(p);
     shape6->setObjectName(QStringLiteral("Shape6"));
     shape6->setGeometry(twipsRect(360, 1080, 4095, 1815));
-    QLabel *label28 = label(p, "Label28", QString(), twipsRect(360, 960, 4095, 375));
+    QLabel *label28 = caption(p, "Label28", QString(), twipsRect(360, 960, 4095, 375));
     // Only the caption covers the frame's top edge, as a group title does.
     label28->setTextFormat(Qt::RichText);
     label28->setText(
@@ -82,12 +74,12 @@ AppointmentsPage::AppointmentsPage(PageContext ctx, QWidget *page) : QWidget(pag
     bold.setBold(true);
     label28->setFont(bold);
 
-    struct Spec {
+    struct FieldLayout {
         QLineEdit **edit;
         const char *name, *labelName, *caption;
         int left, top, width;
     };
-    const Spec specs[] = {
+    const FieldLayout layout[] = {
         {&t2AppointmentDate, "t2AppointmentDate", "Label26", "Date:", 360, 480, 1575},
         {&t2AppointmentTime, "t2AppointmentTime", "Label27", "Time:", 2880, 480, 1575},
         {&t2CurrentWeight, "t2CurrentWeight", "Label29", "Weight:", 600, 1680, 1575},
@@ -96,39 +88,32 @@ AppointmentsPage::AppointmentsPage(PageContext ctx, QWidget *page) : QWidget(pag
         {&t2Heartrate, "t2Heartrate", "Label32", "Heart Rate:", 2640, 2400, 1575},
         {&t2TestsPerformed, "t2TestsPerformed", "Label33", "Tests Performed:", 360, 3720, 4095},
     };
-    for (const Spec &s : specs) {
-        auto *edit = new QLineEdit(p);
-        edit->setObjectName(QString::fromLatin1(s.name));
-        edit->setGeometry(twipsRect(s.left, s.top, s.width, 285));
-        QLabel *l = label(p, s.labelName, QString::fromLatin1(s.caption), twipsRect(s.left, s.top - 240, s.width, 255));
-        l->setBuddy(edit);
-        edit->setAccessibleName(l->text());
-        *s.edit = edit;
-    }
+    for (const FieldLayout &f : layout)
+        *f.edit = captionedField(p, f.name, f.labelName, QString::fromLatin1(f.caption), f.left, f.top, f.width);
     t2Comments = new QPlainTextEdit(p);
     t2Comments->setObjectName(QStringLiteral("t2Comments"));
     t2Comments->setGeometry(twipsRect(360, 4320, 4095, 735));
     t2Comments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     t2Comments->setTabChangesFocus(true);
-    QLabel *label34 = label(p, "Label34", QStringLiteral("Comments:"), twipsRect(360, 4080, 4095, 255));
+    QLabel *label34 = caption(p, "Label34", QStringLiteral("Comments:"), twipsRect(360, 4080, 4095, 255));
     label34->setBuddy(t2Comments);
     t2Comments->setAccessibleName(label34->text());
 
-    QLabel *label52 = label(p, "Label52", QStringLiteral("Percentage of total average weight gain:"),
+    QLabel *label52 = caption(p, "Label52", QStringLiteral("Percentage of total average weight gain:"),
                             twipsRect(360, 3120, 3015, 255));
     t2TotalOfAve = new ClickLabel(p);
     t2TotalOfAve->setObjectName(QStringLiteral("t2TotalOfAve"));
     t2TotalOfAve->setGeometry(twipsRect(3360, 3120, 975, 255));
     t2TotalOfAve->setFrameStyle(QFrame::Box | QFrame::Plain);
-    t2TotalOfAve->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0);"));
+    setTextColour(t2TotalOfAve, QColor(128, 0, 0));
     t2TotalOfAve->setAlignment(Qt::AlignCenter);
     t2TotalOfAve->setCursor(Qt::PointingHandCursor);
     t2TotalOfAve->setAccessibleName(label52->text());
-    QLabel *label39 = label(p, "Label39", QStringLiteral("<- Click"), twipsRect(4440, 3120, 735, 255));
-    label39->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+    QLabel *label39 = caption(p, "Label39", QStringLiteral("<- Click"), twipsRect(4440, 3120, 735, 255));
+    setTextColour(label39, QColor(255, 0, 0));
 
-    QLabel *label35 = label(p, "Label35", QStringLiteral("Appointments:"), twipsRect(5280, 240, 1200, 255));
-    label(p, "Label55", QStringLiteral("(Click to edit)"), twipsRect(7080, 240, 1200, 255));
+    QLabel *label35 = caption(p, "Label35", QStringLiteral("Appointments:"), twipsRect(5280, 240, 1200, 255));
+    caption(p, "Label55", QStringLiteral("(Click to edit)"), twipsRect(7080, 240, 1200, 255));
     t2AppointmentLst = new QListWidget(p);
     t2AppointmentLst->setObjectName(QStringLiteral("t2AppointmentLst"));
     t2AppointmentLst->setGeometry(twipsRect(5280, 480, 2895, 2595));

@@ -30,26 +30,6 @@ const QString SymptomsInfo = QStringLiteral(
     "mentioned. You can record the symptoms that you do experience in the Personal Notes section of the [Tips & "
     "Personal Notes] tab.");
 
-QLabel *label(QWidget *page, const char *name, const QString &caption, QRect r, bool wrap = false)
-{
-    auto *l = new QLabel(caption, page);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setWordWrap(wrap);
-    // The fixed layout was drawn for a narrower face; a one-line caption
-    // that would be clipped grows to the right instead.
-    if (!wrap)
-        r.setWidth(std::max(r.width(), l->fontMetrics().horizontalAdvance(caption) + 2));
-    l->setGeometry(r);
-    return l;
-}
-
-void setTextColour(QWidget *w, const QColor &c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    w->setPalette(p);
-}
-
 } // namespace
 
 GeneralPage::GeneralPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(ctx)
@@ -69,12 +49,12 @@ GeneralPage::GeneralPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(c
     shape("Shape3", twipsRect(240, 4080, 4095, 855));
     shape("Shape4", twipsRect(4560, 240, 3615, 2055));
 
-    struct Spec {
+    struct FieldLayout {
         QLineEdit **edit;
         const char *name, *labelName, *caption;
         int left, top, width, labelWidth;
     };
-    const Spec specs[] = {
+    const FieldLayout layout[] = {
         {&t0Provider, "t0Provider", "Label1", "Care Provider:", 360, 1080, 2175, 2175},
         {&t0Emergency, "t0Emergency", "Label4", "Emergency Phone:", 2760, 1080, 1455, 1455},
         {&t0BirthingSite, "t0BirthingSite", "Label10", "Birthing Site:", 4800, 600, 3135, 3135},
@@ -89,17 +69,9 @@ GeneralPage::GeneralPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(c
         {&t0NormalWeight, "t0NormalWeight", "Label12", "Normal Weight:", 6600, 1200, 1335, 1335},
         {&t0LastPeriod, "t0LastPeriod", "Label11", "Date of Last Period:", 4800, 1800, 1335, 1755},
     };
-    for (const Spec &s : specs) {
-        auto *edit = new QLineEdit(p);
-        edit->setObjectName(QString::fromLatin1(s.name));
-        // Whatever is typed or stored is kept whole.
-        edit->setMaxLength(std::numeric_limits<int>::max());
-        edit->setGeometry(twipsRect(s.left, s.top, s.width, 285));
-        QLabel *l = label(p, s.labelName, QString::fromLatin1(s.caption), twipsRect(s.left, s.top - 240, s.labelWidth, 255));
-        l->setBuddy(edit);
-        edit->setAccessibleName(l->text());
-        *s.edit = edit;
-    }
+    for (const FieldLayout &f : layout)
+        *f.edit = captionedField(p, f.name, f.labelName, QString::fromLatin1(f.caption), f.left, f.top, f.width,
+                                 f.labelWidth);
 
     ct0Autodial = new QPushButton(QStringLiteral("Auto-Dial"), p);
     ct0Autodial->setObjectName(QStringLiteral("ct0Autodial"));
@@ -109,17 +81,17 @@ GeneralPage::GeneralPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(c
     ct0UpdateInfo->setGeometry(twipsRect(2640, 240, 1695, 285));
 
     // The calendar display.
-    QLabel *l24 = label(p, "Label24",
+    QLabel *l24 = caption(p, "Label24",
                         QStringLiteral("The estimated length of pregnancy is 40 weeks or 280 days from the start of "
                                        "your last normal menstrual period."),
                         twipsRect(4560, 2400, 3495, 615), true);
     l24->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QLabel *l14 = label(p, "Label14", QStringLiteral("Week:"), twipsRect(4560, 3120, 735, 255));
-    QLabel *l23 = label(p, "Label23", QStringLiteral("Trimester:"), twipsRect(5640, 3120, 855, 255));
-    QLabel *l16 = label(p, "Label16", QStringLiteral("Due Date:"), twipsRect(6840, 3120, 1095, 255));
-    QLabel *l37 = label(p, "Label37", QStringLiteral("(Click for more information)"), twipsRect(6240, 3820, 1900, 255));
+    QLabel *l14 = caption(p, "Label14", QStringLiteral("Week:"), twipsRect(4560, 3120, 735, 255));
+    QLabel *l23 = caption(p, "Label23", QStringLiteral("Trimester:"), twipsRect(5640, 3120, 855, 255));
+    QLabel *l16 = caption(p, "Label16", QStringLiteral("Due Date:"), twipsRect(6840, 3120, 1095, 255));
+    QLabel *l37 = caption(p, "Label37", QStringLiteral("(Click for more information)"), twipsRect(6240, 3820, 1900, 255));
     setTextColour(l37, QColor(255, 0, 0));
-    QLabel *l22 = label(p, "Label22", QStringLiteral("Physical changes:"), twipsRect(4560, 3840, 1455, 255));
+    QLabel *l22 = caption(p, "Label22", QStringLiteral("Physical changes:"), twipsRect(4560, 3840, 1455, 255));
 
     const auto valueLabel = [&](QLabel *v, const char *name, QRect r, QLabel *caption) {
         v->setObjectName(QString::fromLatin1(name));

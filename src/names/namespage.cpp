@@ -47,14 +47,6 @@ const QString PrintFailed =
 
 constexpr int RowIdRole = Qt::UserRole;
 
-QLabel *label(QWidget *page, const char *name, const QString &caption, QRect r)
-{
-    auto *l = new QLabel(caption, page);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(r);
-    return l;
-}
-
 // An editable drop-down list whose entries are handed over in one piece.
 QComboBox *nameList(QWidget *page, const char *name, QRect r)
 {
@@ -94,11 +86,11 @@ NamesPage::NamesPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(ctx)
     shape5->setObjectName(QStringLiteral("Shape5"));
     shape5->setGeometry(twipsRect(360, 2400, 4095, 2535));
 
-    QLabel *l15 = label(p, "Label15", QStringLiteral("Boy's Names:"), twipsRect(360, 120, 1935, 255));
+    QLabel *l15 = caption(p, "Label15", QStringLiteral("Boy's Names:"), twipsRect(360, 120, 1935, 255));
     t1BnamesCombo = nameList(p, "t1BnamesCombo", twipsRect(360, 360, 2055, 360));
-    QLabel *l17 = label(p, "Label17", QStringLiteral("Girls Names:"), twipsRect(360, 840, 1695, 255));
+    QLabel *l17 = caption(p, "Label17", QStringLiteral("Girls Names:"), twipsRect(360, 840, 1695, 255));
     t1GnamesCombo = nameList(p, "t1GnamesCombo", twipsRect(360, 1080, 2055, 360));
-    QLabel *l51 = label(p, "Label51", QStringLiteral("Origin:"), twipsRect(2640, 840, 1095, 255));
+    QLabel *l51 = caption(p, "Label51", QStringLiteral("Origin:"), twipsRect(2640, 840, 1095, 255));
     t1OriginCombo = new QComboBox(p);
     t1OriginCombo->setObjectName(QStringLiteral("t1OriginCombo"));
     t1OriginCombo->setGeometry(twipsRect(2640, 1080, 1815, 315));
@@ -107,7 +99,7 @@ NamesPage::NamesPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(ctx)
     t1OriginCombo->setCompleter(nullptr);
     t1OriginCombo->setMaxVisibleItems(26);
 
-    QLabel *l25 = label(p, "Label25", QStringLiteral("Meaning Of Name:"), twipsRect(360, 1560, 1935, 255));
+    QLabel *l25 = caption(p, "Label25", QStringLiteral("Meaning Of Name:"), twipsRect(360, 1560, 1935, 255));
     t1meaningofName = new QLineEdit(p);
     t1meaningofName->setObjectName(QStringLiteral("t1meaningofName"));
     t1meaningofName->setGeometry(twipsRect(360, 1800, 4095, 360));
@@ -116,7 +108,7 @@ NamesPage::NamesPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(ctx)
     grey.setColor(QPalette::Base, grey.color(QPalette::Button));
     t1meaningofName->setPalette(grey);
 
-    QLabel *l18 = label(p, "Label18", QStringLiteral("Select a name:"), twipsRect(360, 2400, 4095, 375));
+    QLabel *l18 = caption(p, "Label18", QStringLiteral("Select a name:"), twipsRect(360, 2400, 4095, 375));
     QFont bold = l18->font();
     bold.setBold(true);
     l18->setFont(bold);
@@ -130,9 +122,9 @@ NamesPage::NamesPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(ctx)
     options_ = new QButtonGroup(this);
     options_->addButton(t1BoyChk);
     options_->addButton(t1GirlChk);
-    QLabel *l19 = label(p, "Label19", QStringLiteral("First Name:"), twipsRect(600, 3360, 1455, 255));
+    QLabel *l19 = caption(p, "Label19", QStringLiteral("First Name:"), twipsRect(600, 3360, 1455, 255));
     t1FnameCombo = nameList(p, "t1FnameCombo", twipsRect(600, 3600, 2055, 360));
-    QLabel *l20 = label(p, "Label20", QStringLiteral("Middle Name:"), twipsRect(600, 4080, 1455, 255));
+    QLabel *l20 = caption(p, "Label20", QStringLiteral("Middle Name:"), twipsRect(600, 4080, 1455, 255));
     t1MnameCombo = nameList(p, "t1MnameCombo", twipsRect(600, 4320, 2055, 360));
     ct1Select = new QPushButton(QStringLiteral("Make Selection"), p);
     ct1Select->setObjectName(QStringLiteral("ct1Select"));
@@ -149,8 +141,8 @@ NamesPage::NamesPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(ctx)
     t1cGirls = new QPushButton(QStringLiteral("Girl's Names"), p);
     t1cGirls->setObjectName(QStringLiteral("t1cGirls"));
     t1cGirls->setGeometry(twipsRect(6600, 240, 1455, 375));
-    QLabel *l21 = label(p, "Label21", QStringLiteral("Selected Names:"), twipsRect(5040, 840, 2055, 255));
-    label(p, "Label56", QStringLiteral("(Click to select)"), twipsRect(6720, 840, 1335, 255));
+    QLabel *l21 = caption(p, "Label21", QStringLiteral("Selected Names:"), twipsRect(5040, 840, 2055, 255));
+    caption(p, "Label56", QStringLiteral("(Click to select)"), twipsRect(6720, 840, 1335, 255));
     t1SelectLst = new QListWidget(p);
     t1SelectLst->setObjectName(QStringLiteral("t1SelectLst"));
     t1SelectLst->setGeometry(twipsRect(5040, 1080, 3015, 3180));

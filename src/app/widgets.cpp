@@ -1,0 +1,41 @@
+#include "app/widgets.h"
+
+#include "platform/twips.h"
+
+#include <QLineEdit>
+#include <limits>
+
+namespace nurvane {
+
+QLabel *caption(QWidget *page, const char *name, const QString &text, QRect r, bool wrap)
+{
+    auto *l = new QLabel(text, page);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setWordWrap(wrap);
+    if (!wrap && l->textFormat() != Qt::RichText)
+        r.setWidth(std::max(r.width(), l->fontMetrics().horizontalAdvance(text) + 2));
+    l->setGeometry(r);
+    return l;
+}
+
+QLineEdit *captionedField(QWidget *page, const char *name, const char *labelName, const QString &labelText,
+                          int left, int top, int width, int labelWidth)
+{
+    auto *edit = new QLineEdit(page);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setGeometry(twipsRect(left, top, width, 285));
+    QLabel *l = caption(page, labelName, labelText, twipsRect(left, top - 240, labelWidth ? labelWidth : width, 255));
+    l->setBuddy(edit);
+    edit->setAccessibleName(labelText);
+    return edit;
+}
+
+void setTextColour(QWidget *w, const QColor &c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, c);
+    w->setPalette(p);
+}
+
+} // namespace nurvane
