@@ -11,6 +11,8 @@
 #include <QSignalBlocker>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include "support/ratioreporter.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -91,18 +93,6 @@ void BM_FillAppointmentList(benchmark::State &state)
 }
 BENCHMARK(BM_FillAppointmentList)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        // With repetitions the median stands for the benchmark.
-        for (const Run &r : runs)
-            if (!r.error_occurred && (r.run_type == Run::RT_Iteration || r.aggregate_name == "median"))
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
@@ -114,12 +104,9 @@ int main(int argc, char **argv)
     env = &testEnv;
     fillDatabase();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    test::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto floor = reporter.times.find("BM_FloorReadQuery");
-    const auto fill = reporter.times.find("BM_FillAppointmentList");
-    if (floor != reporter.times.end() && fill != reporter.times.end() && floor->second > 0)
-        std::printf("FillAppointmentList / floor: %.2f (goal: under 2)\n", fill->second / floor->second);
+    reporter.ratio("BM_FillAppointmentList", "BM_FloorReadQuery");
     benchmark::Shutdown();
     return 0;
 }

@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QRandomGenerator>
 #include <QSqlQuery>
+#include "support/ratioreporter.h"
+
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <map>
@@ -185,23 +187,6 @@ BENCHMARK(BM_Floor_All_PlainSort)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowPopup_Boys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListOrder_Sort)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time so the fill-to-floor ratios can be shown.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void ratio(const char *fill, const char *floor)
-    {
-        if (times.count(fill) && times.count(floor))
-            std::printf("%s / %s = %.2f\n", fill, floor, times[fill] / times[floor]);
-    }
-};
 
 } // namespace
 
@@ -211,7 +196,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    test::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.ratio("BM_FillNameLists_All", "BM_Floor_All");
     reporter.ratio("BM_FillNameLists_OneOrigin", "BM_Floor_OneOrigin");

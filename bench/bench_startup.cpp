@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include "support/ratioreporter.h"
+
 #include <benchmark/benchmark.h>
 
 using namespace nurvane;
@@ -82,7 +84,9 @@ int main(int argc, char **argv)
     env = &testEnv;
     fillDatabase();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    test::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.ratio("BM_FrmBabyStartup", "BM_EmptyMainWindow");
     benchmark::Shutdown();
     return 0;
 }
