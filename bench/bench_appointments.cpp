@@ -1,7 +1,7 @@
 // Filling the appointments list from 10,000 stored appointments, beside the
 // floor: the same query read straight from SQLite into list texts.
 #include "app/frmbaby.h"
-#include "app/sstab.h"
+#include "ui/sstab.h"
 #include "appointments/appointmentspage.h"
 #include "data/plannerdb.h"
 #include "support/testenv.h"

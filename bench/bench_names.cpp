@@ -2,7 +2,7 @@
 // one origin beside the floor (the same rows read straight from SQLite and
 // sorted the same way), and opening the boys' drop-down.
 #include "app/frmbaby.h"
-#include "app/sstab.h"
+#include "ui/sstab.h"
 #include "data/plannerdb.h"
 #include "names/listorder.h"
 #include "names/namespage.h"

@@ -1,5 +1,5 @@
 #include "app/frmbaby.h"
-#include "app/look.h"
+#include "ui/look.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/platform.h"

@@ -2,10 +2,10 @@
 // pattern (list, load, add or edit, delete) on a real planner file, and the
 // failures of a save.
 #include "app/frmbaby.h"
-#include "app/sstab.h"
-#include "app/widgets.h"
+#include "ui/sstab.h"
+#include "ui/widgets.h"
 #include "appointments/appointmentspage.h"
-#include "appointments/recordlist.h"
+#include "ui/recordlist.h"
 #include "data/plannerdb.h"
 #include "general/generalpage.h"
 #include "platform/twips.h"

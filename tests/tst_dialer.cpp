@@ -1,7 +1,7 @@
 // The auto-dialer over a pseudo-terminal with a scripted modem on the other
 // end, and the comm-port window, both driven through the main window.
 #include "app/frmbaby.h"
-#include "app/widgets.h"
+#include "ui/widgets.h"
 #include "dialer/autodialer.h"
 #include "dialer/frmcommport.h"
 #include "platform/systemserial.h"

@@ -1,9 +1,9 @@
 // Start-up, the General Information record, the calendar on the page, and
 // the entry-field behaviour of its thirteen fields.
-#include "app/entryfields.h"
+#include "ui/entryfields.h"
 #include "app/frmbaby.h"
-#include "app/sstab.h"
-#include "app/widgets.h"
+#include "ui/sstab.h"
+#include "ui/widgets.h"
 #include "data/plannerdb.h"
 #include "general/generalpage.h"
 #include "support/testenv.h"

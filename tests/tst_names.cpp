@@ -1,7 +1,7 @@
 // The name browser and the kept names of the page "Name Your Baby", driven
 // the way a user does on a small dictionary of our own.
 #include "app/frmbaby.h"
-#include "app/sstab.h"
+#include "ui/sstab.h"
 #include "data/plannerdb.h"
 #include "names/namespage.h"
 #include "support/testenv.h"

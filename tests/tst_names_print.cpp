@@ -1,7 +1,7 @@
 // Printing the kept names: the layout on a recording printer, the failure
 // path, and the real painter path rendered to PDF and read back.
 #include "app/frmbaby.h"
-#include "app/sstab.h"
+#include "ui/sstab.h"
 #include "data/plannerdb.h"
 #include "names/namespage.h"
 #include "platform/qtprinter.h"

@@ -1,8 +1,8 @@
 #include "app/frmbaby.h"
 
 #include "app/instructionwindow.h"
-#include "app/look.h"
-#include "app/sstab.h"
+#include "ui/look.h"
+#include "ui/sstab.h"
 #include "appointments/appointmentspage.h"
 #include "data/plannerdb.h"
 #include "data/reported.h"
@@ -21,8 +21,6 @@
 #include <QMenuBar>
 
 namespace nurvane {
-
-Dialogs &PageContext::dialogs() const { return *platform.dialogs; }
 
 QString withTrailingSeparator(const QString &folder)
 {
@@ -71,12 +69,12 @@ FrmBaby::FrmBaby(Platform &platform, QWidget *parent) : QMainWindow(parent), pla
     dataFolder_ = chooseDataFolder(platform_);
     db_ = std::make_unique<PlannerDb>(dataFolder_ + PlannerDb::FileName,
                                       PlannerDb::Options{platform_.readOnlyDatabase});
-    ctx_ = std::make_unique<PageContext>(PageContext{*db_, platform_, state_, *this});
+    ctx_ = std::make_unique<PageContext>(PageContext{
+        *db_, platform_, state_, [this] { return general_->t0NormalWeight->text(); }, [this] { AutoDial(); }});
     general_ = new GeneralPage(*ctx_, tabs_->page(0));
     names_ = new NamesPage(*ctx_, tabs_->page(1));
     appointments_ = new AppointmentsPage(*ctx_, tabs_->page(2));
     dialer_ = new AutoDialer(platform_, this);
-    connect(general_, &GeneralPage::autoDialRequested, this, &FrmBaby::AutoDial);
 
     try {
         general_->LoadGeneralInfo();

@@ -1,6 +1,6 @@
 #pragma once
 #include "app/instructionwindow.h"
-#include "app/pagecontext.h"
+#include "ui/pagecontext.h"
 
 #include <QMainWindow>
 #include <QPointer>

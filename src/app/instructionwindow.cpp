@@ -1,6 +1,6 @@
 #include "app/instructionwindow.h"
 
-#include "app/look.h"
+#include "ui/look.h"
 #include "data/plannerdb.h"
 #include "data/reported.h"
 #include "platform/twips.h"

@@ -1,13 +1,11 @@
 #include "appointments/appointmentspage.h"
 
-#include "app/entryfields.h"
-#include "app/frmbaby.h"
-#include "app/widgets.h"
-#include "appointments/recordlist.h"
+#include "ui/entryfields.h"
+#include "ui/widgets.h"
+#include "ui/recordlist.h"
 #include "data/listtexts.h"
 #include "data/plannerdb.h"
 #include "data/reported.h"
-#include "general/generalpage.h"
 #include "platform/datetext.h"
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
@@ -277,11 +275,11 @@ void AppointmentsPage::NewRecord()
 
 void AppointmentsPage::RecomputeWeightGain()
 {
-    const GeneralPage *general = ctx_.main.generalPage();
-    if (!general || general->t0NormalWeight->text().isEmpty())
+    const QString normalWeight = ctx_.normalWeightText ? ctx_.normalWeightText() : QString();
+    if (normalWeight.isEmpty())
         return;
     // Weights outside the 16-bit range are beyond the page: nothing changes.
-    const auto normal = roundToInt16(leadingNumber(general->t0NormalWeight->text()));
+    const auto normal = roundToInt16(leadingNumber(normalWeight));
     if (!normal)
         return;
     const auto gained = roundToInt16(leadingNumber(t2CurrentWeight->text()) - *normal);

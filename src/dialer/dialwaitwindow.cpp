@@ -1,6 +1,6 @@
 #include "dialer/dialwaitwindow.h"
 
-#include "app/look.h"
+#include "ui/look.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 

@@ -1,7 +1,7 @@
 #include "dialer/frmcommport.h"
 
-#include "app/look.h"
-#include "app/widgets.h"
+#include "ui/look.h"
+#include "ui/widgets.h"
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
 #include "platform/profilefile.h"

@@ -1,7 +1,7 @@
 #include "general/generalpage.h"
 
-#include "app/entryfields.h"
-#include "app/widgets.h"
+#include "ui/entryfields.h"
+#include "ui/widgets.h"
 #include "data/plannerdb.h"
 #include "data/reported.h"
 #include "general/calendar.h"
@@ -140,7 +140,7 @@ GeneralPage::GeneralPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(c
         runReported(ctx_.dialogs(), [this] { SaveGeneralInfo(); });
         CalculatePregnancy(true);
     });
-    connect(ct0Autodial, &QPushButton::clicked, this, &GeneralPage::autoDialRequested);
+    connect(ct0Autodial, &QPushButton::clicked, this, [this] { ctx_.autoDial(); });
     connect(t0DateDue, &ClickLabel::clicked, this,
             [this] { ctx_.dialogs().message(DueDateInfo, MsgIcon::Information); });
     connect(t0Symptoms, &ClickLabel::clicked, this,

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/pagecontext.h"
+#include "ui/pagecontext.h"
 
 #include <QWidget>
 
@@ -30,9 +30,6 @@ public:
     QLabel *t0CurrentWeek, *t0Trimester;
     ClickLabel *t0DateDue, *t0Symptoms;
     QPushButton *ct0Autodial, *ct0UpdateInfo;
-
-signals:
-    void autoDialRequested();
 
 private:
     struct Field {

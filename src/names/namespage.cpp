@@ -1,6 +1,6 @@
 #include "names/namespage.h"
 
-#include "app/widgets.h"
+#include "ui/widgets.h"
 #include "data/plannerdb.h"
 #include "data/reported.h"
 #include "names/listorder.h"

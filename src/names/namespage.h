@@ -1,5 +1,5 @@
 #pragma once
-#include "app/pagecontext.h"
+#include "ui/pagecontext.h"
 
 #include <QStringList>
 #include <QVariantList>

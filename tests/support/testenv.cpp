@@ -1,6 +1,6 @@
 #include "support/testenv.h"
 
-#include "app/look.h"
+#include "ui/look.h"
 
 #include <QApplication>
 #include <QDir>

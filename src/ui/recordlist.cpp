@@ -1,4 +1,4 @@
-#include "appointments/recordlist.h"
+#include "ui/recordlist.h"
 
 #include <QEvent>
 #include <QListWidget>

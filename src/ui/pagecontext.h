@@ -1,9 +1,9 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 namespace nurvane {
 
-class FrmBaby;
 class PlannerDb;
 class Dialogs;
 struct Platform;
@@ -20,12 +20,16 @@ struct MainState {
 };
 
 // What a page reaches: the database, the outside world, the main window's
-// state and the main window itself (for the other pages' fields).
+// state, and each question it may ask of the main window or another page.
 struct PageContext {
     PlannerDb &db;
     Platform &platform;
     MainState &state;
-    FrmBaby &main;
+    // The text of the General Information page's normal weight.
+    std::function<QString()> normalWeightText;
+    // Dials NumberToDial through the modem.
+    std::function<void()> autoDial;
+
     Dialogs &dialogs() const;
 };
 

@@ -1,4 +1,4 @@
-#include "app/sstab.h"
+#include "ui/sstab.h"
 
 #include <QShortcut>
 
