@@ -6,6 +6,18 @@
 
 namespace nurvane {
 
+QString quotedForMessage(const QString &text)
+{
+    constexpr qsizetype Shown = 60;
+    if (text.size() <= Shown)
+        return text;
+    qsizetype cut = Shown;
+    // Never split a surrogate pair.
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut) + QChar(0x2026);
+}
+
 void QtDialogs::message(const QString &text, MsgIcon icon, const QString &title)
 {
     QMessageBox box(QApplication::activeWindow());

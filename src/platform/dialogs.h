@@ -7,6 +7,10 @@ enum class MsgIcon { None, Information, Warning, Stop };
 
 inline const QString AppTitle = QStringLiteral("NURVANE");
 
+// The user's text as a message quotes it: a short beginning, so that any
+// message still fits the screen.
+QString quotedForMessage(const QString &text);
+
 // Every message box, input box, beep and pointer change goes through here,
 // so tests can answer them without a modal loop.
 class Dialogs {

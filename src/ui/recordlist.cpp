@@ -26,6 +26,35 @@ void replaceLines(QListWidget *list, const QStringList &lines)
     list->addItems(lines);
 }
 
+namespace {
+void addKeyed(QListWidget *list, const QList<KeyedLine> &lines)
+{
+    for (const KeyedLine &l : lines) {
+        auto *item = new QListWidgetItem(l.text);
+        item->setData(Qt::UserRole, l.key);
+        list->addItem(item);
+    }
+}
+} // namespace
+
+void appendLines(QListWidget *list, const QList<KeyedLine> &lines)
+{
+    const QSignalBlocker quiet(list);
+    addKeyed(list, lines);
+}
+
+void replaceLines(QListWidget *list, const QList<KeyedLine> &lines)
+{
+    const QSignalBlocker quiet(list);
+    list->clear();
+    addKeyed(list, lines);
+}
+
+QVariant lineKey(const QListWidgetItem *line)
+{
+    return line ? line->data(Qt::UserRole) : QVariant();
+}
+
 void removeLine(QListWidget *list, QListWidgetItem *line)
 {
     if (!line)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 
 class QListWidget;
@@ -17,10 +18,22 @@ namespace nurvane {
 // it has none).
 QString keyOfLine(const QString &line);
 
+// A line whose row travels with it: the text is for display only, and the
+// key (a row id or a stored value) finds the row again.
+struct KeyedLine {
+    QString text;
+    QVariant key;
+};
+
 // Adds the lines at the end, in their order, in one step.
 void appendLines(QListWidget *list, const QStringList &lines);
+void appendLines(QListWidget *list, const QList<KeyedLine> &lines);
 // Empties the list and fills it with the lines; no line is selected after.
 void replaceLines(QListWidget *list, const QStringList &lines);
+void replaceLines(QListWidget *list, const QList<KeyedLine> &lines);
+
+// The key a keyed line carries; invalid for none.
+QVariant lineKey(const QListWidgetItem *line);
 // Removes one line; the others stay as they are and none is selected.
 void removeLine(QListWidget *list, QListWidgetItem *line);
 

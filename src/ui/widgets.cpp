@@ -3,9 +3,18 @@
 #include "platform/twips.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <limits>
 
 namespace nurvane {
+
+QString exactText(const QPlainTextEdit *field)
+{
+    QString text = field->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
 
 QLabel *caption(QWidget *page, const char *name, const QString &text, QRect r, bool wrap)
 {

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 class QLineEdit;
+class QPlainTextEdit;
 
 namespace nurvane {
 
@@ -44,6 +45,10 @@ QLabel *caption(QWidget *page, const char *name, const QString &text, QRect r, b
 // keeps texts of any length.
 QLineEdit *captionedField(QWidget *page, const char *name, const char *labelName, const QString &labelText,
                           int left, int top, int width, int labelWidth = 0);
+
+// The text of a multi-line field exactly as it holds it: no-break spaces and
+// line separators stay what they are (toPlainText() changes them).
+QString exactText(const QPlainTextEdit *field);
 
 void setTextColour(QWidget *w, const QColor &c);
 
