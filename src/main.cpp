@@ -10,13 +10,61 @@
 #include "platform/winini.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QIcon>
 #include <QStandardPaths>
+
+#include <cstdio>
+
+namespace {
+
+QIcon programIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    QCoreApplication::setApplicationName(QStringLiteral("Nurvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(NURVANE_VERSION));
+    QCoreApplication::setOrganizationName(QStringLiteral("Nurvane"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Nurvane, a planner for expectant parents."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+
+    // --help and --version are answered before the GUI exists, so that they need no display.
+    // Qt's own GUI options are not known yet here; QApplication takes them off first below.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    parser.parse(arguments);
+    if (parser.isSet(version) || parser.isSet(help)) {
+        QCoreApplication console(argc, argv);
+        if (parser.isSet(version))
+            parser.showVersion();
+        parser.showHelp();
+    }
+    // The full list includes Qt's GUI options, which only a GUI application knows.
+    if (parser.isSet(QStringLiteral("help-all")))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Nurvane"));
-    QApplication::setOrganizationName(QStringLiteral("Nurvane"));
+    parser.process(app);
+    if (!parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(QStringLiteral("Unexpected argument \"%1\"; see --help.")
+                                    .arg(parser.positionalArguments().first())));
+        return 1;
+    }
+    QGuiApplication::setDesktopFileName(QStringLiteral(NURVANE_APP_ID));
+    QApplication::setWindowIcon(programIcon());
     nurvane::applyNurvaneLook(app);
 
     nurvane::QtDialogs dialogs;
