@@ -26,12 +26,15 @@ set(CPACK_PACKAGE_NAME nurvane)
 set(CPACK_PACKAGE_VENDOR Nurvane)
 set(CPACK_PACKAGE_CONTACT "Nurvane <packages@nurvane.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "planner for expectant parents")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Nurvane keeps the facts of the pregnancy and works out the due date, the current week and \
-the trimester; offers a dictionary of baby names with their origins and meanings; records \
-prenatal appointments with the weight gained; keeps the guest list for the announcement and \
-the shower, an equipment check list, a wish list and shopping lists, and a dated journal \
-beside a set of tips. Everything is kept in one file in the user's data folder.")
+# Debian wants the long description in lines of fewer than 80 characters.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Nurvane keeps the facts of the pregnancy and works out the due date, the"
+  "current week and the trimester; offers a dictionary of baby names with"
+  "their origins and meanings; records prenatal appointments with the weight"
+  "gained; keeps the guest list for the announcement and the shower, an"
+  "equipment check list, a wish list and shopping lists, and a dated journal"
+  "beside a set of tips. Everything is kept in one file in the user's data"
+  "folder.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
