@@ -96,6 +96,7 @@ fi
 # writes through file modes, so for root the folder is made read-only the way
 # a read-only /usr is: a read-only mount, in a mount namespace of its own.
 if [[ $(id -u) -eq 0 ]]; then
+    # shellcheck disable=SC2016 # expanded by the inner shell
     readonly_bin=(unshare --mount sh -c '
         mount --bind "$0" "$0" && mount -o remount,bind,ro "$0" || exit 90
         if touch "$0/.probe" 2>/dev/null; then exit 91; fi
@@ -119,7 +120,11 @@ check_planner_at() {
     for ((i = 0; i < 600; i++)); do
         if ! kill -0 "$pid" 2>/dev/null; then
             wait "$pid" && rc=0 || rc=$?
-            fail "$what: the program ended (exit $rc) before its planner was made: $(cat "$work/run.log")"
+            case $rc in
+            90) fail "$what: could not mount bin/ read-only (a mount namespace needs CAP_SYS_ADMIN)" ;;
+            91) fail "$what: bin/ could still be written after the read-only mount" ;;
+            *) fail "$what: the program ended (exit $rc) before its planner was made: $(cat "$work/run.log")" ;;
+            esac
             return
         fi
         [[ -e $bin/Nurvane.mdb ]] && break
@@ -147,7 +152,6 @@ check_planner_at() {
 check_planner_at "$work/home1" "$work/home1/.local/share/Nurvane/Nurvane/Nurvane.mdb" "default data folder"
 check_planner_at "$work/home2" "$work/data/Nurvane/Nurvane/Nurvane.mdb" "XDG_DATA_HOME set" \
     XDG_DATA_HOME="$work/data"
-[[ $(id -u) -eq 0 ]] || chmod u+w "$bin"
 
 # The Debian package, from the same build.
 "$CPACK_COMMAND" --config "$build/CPackConfig.cmake" -B "$work/cpack" >"$work/cpack.log" 2>&1 ||
