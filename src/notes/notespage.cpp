@@ -51,11 +51,16 @@ void KeyedEntries::append(const QList<KeyedLine> &lines)
     endInsertRows();
 }
 
-void KeyedEntries::clear()
+bool KeyedEntries::removeRows(int row, int count, const QModelIndex &parent)
 {
-    beginResetModel();
-    lines_.clear();
-    endResetModel();
+    if (parent.isValid() || row < 0 || count < 0 || row + count > lines_.size())
+        return false;
+    if (count == 0)
+        return true;
+    beginRemoveRows({}, row, row + count - 1);
+    lines_.remove(row, count);
+    endRemoveRows();
+    return true;
 }
 
 QVariant KeyedEntries::key(int row) const
@@ -206,7 +211,7 @@ void NotesPage::FillDatesOrTips()
 
 void NotesPage::clearList()
 {
-    entries_->clear();
+    t6DatesCombo->clear();
     t6DatesCombo->setCurrentIndex(-1);
     t6DatesCombo->clearEditText();
 }

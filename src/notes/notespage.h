@@ -22,8 +22,9 @@ public:
     using QAbstractListModel::QAbstractListModel;
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    // QComboBox::clear() empties the list through this.
+    bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
     void append(const QList<KeyedLine> &lines);
-    void clear();
     QVariant key(int row) const;
 private:
     QList<KeyedLine> lines_;
