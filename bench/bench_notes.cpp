@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
+#include <memory>
 
 using namespace nurvane;
 
@@ -94,15 +95,10 @@ BENCHMARK(BM_FillDatesOrTips)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    test::TestEnv testEnv;
-    env = &testEnv;
-    fillDatabase();
-    benchmark::Initialize(&argc, argv);
-    test::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.ratio("BM_FillDatesOrTips", "BM_FloorReadQuery");
-    benchmark::Shutdown();
-    return 0;
+    std::unique_ptr<test::TestEnv> testEnv;
+    return test::runBeside(argc, argv, "BM_FillDatesOrTips", "BM_FloorReadQuery", [&] {
+        testEnv = std::make_unique<test::TestEnv>();
+        env = testEnv.get();
+        fillDatabase();
+    });
 }

@@ -9,9 +9,9 @@
 #include "notes/notespage.h"
 #include "platform/datetext.h"
 #include "platform/twips.h"
+#include "support/droplist.h"
 #include "support/testenv.h"
 
-#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
@@ -63,19 +63,7 @@ struct Fixture {
     }
     QString text() const { return exactText(p->t6Notestxt); }
 
-    // Picks an entry from the open drop-down with the mouse.
-    void pick(int i)
-    {
-        QComboBox *c = list();
-        QVERIFY(i < c->count());
-        c->showPopup();
-        QAbstractItemView *view = c->view();
-        const QModelIndex index = view->model()->index(i, 0);
-        view->scrollTo(index);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-        QTRY_VERIFY(!view->isVisible());
-        QCOMPARE(c->currentIndex(), i);
-    }
+    void pick(int i) { pickFromDropDown(list(), i); }
     void typeInList(const QString &text)
     {
         focusByTab(list());

@@ -1,7 +1,10 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -26,5 +29,21 @@ public:
             std::printf("%s / %s = %.2f (goal: under 2)\n", operation, floor, op->second / fl->second);
     }
 };
+
+// The main() of a benchmark that compares an operation with its floor:
+// `prepare` runs once before the benchmarks, with the application up.
+inline int runBeside(int argc, char **argv, const char *operation, const char *floor,
+                     const std::function<void()> &prepare)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    prepare();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.ratio(operation, floor);
+    benchmark::Shutdown();
+    return 0;
+}
 
 } // namespace nurvane::test
