@@ -14,6 +14,7 @@
 #include "support/ratioreporter.h"
 
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <cstdio>
 #include <map>
 
@@ -98,15 +99,10 @@ BENCHMARK(BM_FillAppointmentList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    test::TestEnv testEnv;
-    env = &testEnv;
-    fillDatabase();
-    benchmark::Initialize(&argc, argv);
-    test::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.ratio("BM_FillAppointmentList", "BM_FloorReadQuery");
-    benchmark::Shutdown();
-    return 0;
+    std::unique_ptr<test::TestEnv> testEnv;
+    return test::runBeside(argc, argv, "BM_FillAppointmentList", "BM_FloorReadQuery", [&] {
+        testEnv = std::make_unique<test::TestEnv>();
+        env = testEnv.get();
+        fillDatabase();
+    });
 }

@@ -9,6 +9,7 @@
 #include "support/ratioreporter.h"
 
 #include <benchmark/benchmark.h>
+#include <memory>
 
 using namespace nurvane;
 
@@ -78,15 +79,10 @@ BENCHMARK(BM_OpenAndLoadGeneralInfo)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    test::TestEnv testEnv;
-    env = &testEnv;
-    fillDatabase();
-    benchmark::Initialize(&argc, argv);
-    test::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.ratio("BM_FrmBabyStartup", "BM_EmptyMainWindow");
-    benchmark::Shutdown();
-    return 0;
+    std::unique_ptr<test::TestEnv> testEnv;
+    return test::runBeside(argc, argv, "BM_FrmBabyStartup", "BM_EmptyMainWindow", [&] {
+        testEnv = std::make_unique<test::TestEnv>();
+        env = testEnv.get();
+        fillDatabase();
+    });
 }
