@@ -14,7 +14,6 @@
 #include "support/ratioreporter.h"
 
 #include <benchmark/benchmark.h>
-#include <memory>
 #include <cstdio>
 #include <map>
 
@@ -99,10 +98,8 @@ BENCHMARK(BM_FillAppointmentList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    std::unique_ptr<test::TestEnv> testEnv;
-    return test::runBeside(argc, argv, "BM_FillAppointmentList", "BM_FloorReadQuery", [&] {
-        testEnv = std::make_unique<test::TestEnv>();
-        env = testEnv.get();
+    return test::runBeside(argc, argv, "BM_FillAppointmentList", "BM_FloorReadQuery", [](test::TestEnv &e) {
+        env = &e;
         fillDatabase();
     });
 }

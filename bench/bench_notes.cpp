@@ -3,6 +3,7 @@
 #include "app/frmbaby.h"
 #include "ui/recordlist.h"
 #include "ui/sstab.h"
+#include "data/listtexts.h"
 #include "data/plannerdb.h"
 #include "notes/notespage.h"
 #include "platform/datetext.h"
@@ -15,7 +16,6 @@
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
-#include <memory>
 
 using namespace nurvane;
 
@@ -53,12 +53,13 @@ void BM_FloorReadQuery(benchmark::State &state)
             state.SkipWithError("cannot open the planner file");
         for (auto _ : state) {
             QList<KeyedLine> lines;
+            ListTexts shown;
             QSqlQuery q(db);
             q.setForwardOnly(true);
             q.exec(ListQuery);
             while (q.next()) {
                 const QVariant day = q.value(0);
-                lines.append({mediumDateText(dateFromIso(day.toString())), day});
+                lines.append({shown.mediumDate(day), day});
             }
             if (lines.size() != Notes)
                 state.SkipWithError("wrong row count");
@@ -95,10 +96,8 @@ BENCHMARK(BM_FillDatesOrTips)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    std::unique_ptr<test::TestEnv> testEnv;
-    return test::runBeside(argc, argv, "BM_FillDatesOrTips", "BM_FloorReadQuery", [&] {
-        testEnv = std::make_unique<test::TestEnv>();
-        env = testEnv.get();
+    return test::runBeside(argc, argv, "BM_FillDatesOrTips", "BM_FloorReadQuery", [](test::TestEnv &e) {
+        env = &e;
         fillDatabase();
     });
 }

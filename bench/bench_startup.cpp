@@ -9,7 +9,6 @@
 #include "support/ratioreporter.h"
 
 #include <benchmark/benchmark.h>
-#include <memory>
 
 using namespace nurvane;
 
@@ -79,10 +78,8 @@ BENCHMARK(BM_OpenAndLoadGeneralInfo)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    std::unique_ptr<test::TestEnv> testEnv;
-    return test::runBeside(argc, argv, "BM_FrmBabyStartup", "BM_EmptyMainWindow", [&] {
-        testEnv = std::make_unique<test::TestEnv>();
-        env = testEnv.get();
+    return test::runBeside(argc, argv, "BM_FrmBabyStartup", "BM_EmptyMainWindow", [](test::TestEnv &e) {
+        env = &e;
         fillDatabase();
     });
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include "support/testenv.h"
+
 #include <QApplication>
 
 #include <cstdio>
@@ -31,13 +33,14 @@ public:
 };
 
 // The main() of a benchmark that compares an operation with its floor:
-// `prepare` runs once before the benchmarks, with the application up.
+// `prepare` fills the test folder once, with the application up.
 inline int runBeside(int argc, char **argv, const char *operation, const char *floor,
-                     const std::function<void()> &prepare)
+                     const std::function<void(TestEnv &)> &prepare)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    prepare();
+    TestEnv env;
+    prepare(env);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
