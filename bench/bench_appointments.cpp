@@ -98,15 +98,8 @@ BENCHMARK(BM_FillAppointmentList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    test::TestEnv testEnv;
-    env = &testEnv;
-    fillDatabase();
-    benchmark::Initialize(&argc, argv);
-    test::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.ratio("BM_FillAppointmentList", "BM_FloorReadQuery");
-    benchmark::Shutdown();
-    return 0;
+    return test::runBeside(argc, argv, "BM_FillAppointmentList", "BM_FloorReadQuery", [](test::TestEnv &e) {
+        env = &e;
+        fillDatabase();
+    });
 }

@@ -78,15 +78,8 @@ BENCHMARK(BM_OpenAndLoadGeneralInfo)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    test::TestEnv testEnv;
-    env = &testEnv;
-    fillDatabase();
-    benchmark::Initialize(&argc, argv);
-    test::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.ratio("BM_FrmBabyStartup", "BM_EmptyMainWindow");
-    benchmark::Shutdown();
-    return 0;
+    return test::runBeside(argc, argv, "BM_FrmBabyStartup", "BM_EmptyMainWindow", [](test::TestEnv &e) {
+        env = &e;
+        fillDatabase();
+    });
 }

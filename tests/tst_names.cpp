@@ -4,6 +4,7 @@
 #include "ui/sstab.h"
 #include "data/plannerdb.h"
 #include "names/namespage.h"
+#include "support/droplist.h"
 #include "support/testenv.h"
 
 #include <QAbstractItemView>
@@ -90,12 +91,7 @@ struct NamesFixture {
     {
         const int i = c->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
         QVERIFY2(i >= 0, qPrintable(text));
-        c->showPopup();
-        QAbstractItemView *view = c->view();
-        const QModelIndex index = view->model()->index(i, 0);
-        view->scrollTo(index);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-        QTRY_VERIFY(!view->isVisible());
+        pickFromDropDown(c, i);
         QCOMPARE(c->currentText(), text);
     }
 

@@ -9,6 +9,7 @@
 #include "dialer/autodialer.h"
 #include "general/generalpage.h"
 #include "names/namespage.h"
+#include "notes/notespage.h"
 #include "platform/dialogs.h"
 #include "platform/platform.h"
 #include "platform/twips.h"
@@ -74,6 +75,7 @@ FrmBaby::FrmBaby(Platform &platform, QWidget *parent) : QMainWindow(parent), pla
     general_ = new GeneralPage(*ctx_, tabs_->page(0));
     names_ = new NamesPage(*ctx_, tabs_->page(1));
     appointments_ = new AppointmentsPage(*ctx_, tabs_->page(2));
+    notes_ = new NotesPage(*ctx_, tabs_->page(5));
     dialer_ = new AutoDialer(platform_, this);
 
     try {
@@ -157,7 +159,7 @@ void FrmBaby::pageChanged(int index)
     case 2: fill(state_.AppointmentsPageLoaded, [this] { appointments_->FillAppointmentList(); }); break;
     case 3: fill(state_.GuestsPageLoaded, [] {}); break;
     case 4: fill(state_.WishPageLoaded, [] {}); break;
-    case 5: fill(state_.TipsPageLoaded, [] {}); break;
+    case 5: fill(state_.TipsPageLoaded, [this] { notes_->FillDatesOrTips(); notes_->selectEntry(0); }); break;
     default: break;
     }
 }

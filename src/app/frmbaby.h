@@ -16,6 +16,7 @@ class AutoDialer;
 class GeneralPage;
 class InstructionWindow;
 class NamesPage;
+class NotesPage;
 class PlannerDb;
 class SSTab;
 
@@ -38,6 +39,7 @@ public:
     GeneralPage *generalPage() const { return general_; }
     NamesPage *namesPage() const { return names_; }
     AppointmentsPage *appointmentsPage() const { return appointments_; }
+    NotesPage *notesPage() const { return notes_; }
     InstructionWindow *instructionWindow() const { return instruction_; }
 
     void AutoDial();
@@ -66,6 +68,7 @@ private:
     GeneralPage *general_ = nullptr;
     NamesPage *names_ = nullptr;
     AppointmentsPage *appointments_ = nullptr;
+    NotesPage *notes_ = nullptr;
     AutoDialer *dialer_ = nullptr;
     QPointer<InstructionWindow> instruction_;
     bool started_ = false;

@@ -1,0 +1,384 @@
+#include "notes/notespage.h"
+
+#include "ui/entryfields.h"
+#include "ui/widgets.h"
+#include "data/listtexts.h"
+#include "data/plannerdb.h"
+#include "data/reported.h"
+#include "platform/clock.h"
+#include "platform/datetext.h"
+#include "platform/dialogs.h"
+#include "platform/platform.h"
+#include "platform/twips.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+
+namespace nurvane {
+
+int KeyedEntries::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(lines_.size());
+}
+
+QVariant KeyedEntries::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= lines_.size())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return lines_.at(index.row()).text;
+    case Qt::UserRole:
+        return lines_.at(index.row()).key;
+    default:
+        return {};
+    }
+}
+
+void KeyedEntries::append(const QList<KeyedLine> &lines)
+{
+    if (lines.isEmpty())
+        return;
+    const int first = int(lines_.size());
+    beginInsertRows({}, first, first + int(lines.size()) - 1);
+    lines_.append(lines);
+    endInsertRows();
+}
+
+bool KeyedEntries::removeRows(int row, int count, const QModelIndex &parent)
+{
+    if (parent.isValid() || row < 0 || count < 0 || row + count > lines_.size())
+        return false;
+    if (count == 0)
+        return true;
+    beginRemoveRows({}, row, row + count - 1);
+    lines_.remove(row, count);
+    endRemoveRows();
+    return true;
+}
+
+QVariant KeyedEntries::key(int row) const
+{
+    return row >= 0 && row < lines_.size() ? lines_.at(row).key : QVariant();
+}
+
+namespace {
+
+const QString NotesQuery = QStringLiteral("Select * From Notes Order by Date");
+const QString TipsQuery = QStringLiteral("Select * From Tips Order by Tip");
+const QString PersonalNotesCaption = QStringLiteral("Personal Notes:");
+
+const QString PickNoteToDelete = QStringLiteral("Please pick the date of the note you want to delete.");
+const QString PickNoteToSave = QStringLiteral(
+    "Please pick the date of the note you want to save, or click \"Add Entry\" to start a new note.");
+const QString PickTipToSave = QStringLiteral("Please pick the tip you want to save.");
+
+} // namespace
+
+NotesPage::NotesPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(ctx)
+{
+    setObjectName(QStringLiteral("NotesPage"));
+    setGeometry(page->rect());
+    QWidget *p = this;
+
+    t6tipsLbl = caption(p, "t6tipsLbl", NotesCaption, twipsRect(240, 240, 1695, 255));
+    t6DatesCombo = new QComboBox(p);
+    t6DatesCombo->setObjectName(QStringLiteral("t6DatesCombo"));
+    t6DatesCombo->setGeometry(twipsRect(240, 480, 2295, 315));
+    t6DatesCombo->setEditable(true);
+    // Typing only edits the text: nothing is completed or added to the list.
+    t6DatesCombo->setInsertPolicy(QComboBox::NoInsert);
+    t6DatesCombo->setCompleter(nullptr);
+    entries_ = new KeyedEntries(t6DatesCombo);
+    t6DatesCombo->setModel(entries_);
+    // The size is fixed; measuring thousands of entries for a size hint is waste.
+    t6DatesCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    if (auto *view = qobject_cast<QListView *>(t6DatesCombo->view()))
+        view->setUniformItemSizes(true);
+    t6tipsLbl->setBuddy(t6DatesCombo);
+    t6DatesCombo->setAccessibleName(NotesCaption);
+
+    const QString commandCaptions[] = {QStringLiteral("Show Notes"), QStringLiteral("Show Tips"),
+                                       QStringLiteral("Add Entry"), QStringLiteral("Delete Entry"),
+                                       QStringLiteral("Save Entry")};
+    const int commandTops[] = {960, 1320, 1680, 2040, 3240};
+    for (int i = 0; i < 5; ++i) {
+        t6commands[i] = new QPushButton(commandCaptions[i], p);
+        t6commands[i]->setObjectName(QStringLiteral("t6commands_%1").arg(i));
+        t6commands[i]->setGeometry(twipsRect(240, commandTops[i], 1815, 255));
+        connect(t6commands[i], &QPushButton::clicked, this,
+                [this, i] { runReported(ctx_.dialogs(), [this, i] { commandClick(i); }); });
+    }
+
+    t6EntryDatetxt = captionedField(p, "t6EntryDatetxt", "Label53", QStringLiteral("Entry Date:"), 240, 2760, 2295, 855);
+    Label53 = findChild<QLabel *>(QStringLiteral("Label53"));
+
+    t6windowskeys = caption(p, "t6windowskeys", QString(), twipsRect(240, 3720, 2295, 1335), true);
+    t6windowskeys->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    t6NotesLbl = caption(p, "t6NotesLbl", PersonalNotesCaption, twipsRect(4440, 120, 2175, 375));
+    QFont bold = t6NotesLbl->font();
+    bold.setBold(true);
+    t6NotesLbl->setFont(bold);
+    t6Notestxt = new QPlainTextEdit(p);
+    t6Notestxt->setObjectName(QStringLiteral("t6Notestxt"));
+    t6Notestxt->setGeometry(twipsRect(2760, 480, 5535, 4575));
+    t6Notestxt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    t6Notestxt->setTabChangesFocus(true);
+    QFont arial = t6Notestxt->font();
+    arial.setFamily(QStringLiteral("Arial"));
+    t6Notestxt->setFont(arial);
+    t6NotesLbl->setBuddy(t6Notestxt);
+    t6Notestxt->setAccessibleName(PersonalNotesCaption);
+    attachHelpLabel(t6Notestxt, t6windowskeys, editingKeysHelp());
+
+    QWidget *order[] = {t6DatesCombo,  t6commands[0], t6commands[1], t6commands[2],
+                        t6commands[3], t6EntryDatetxt, t6commands[4], t6Notestxt};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+
+    // `activated` is a user's pick, with the mouse or the keys, also of the
+    // entry already shown; filling the list never is one.
+    connect(t6DatesCombo, &QComboBox::activated, this,
+            [this] { runReported(ctx_.dialogs(), [this] { DatesComboClick(); }); });
+}
+
+NotesPage::Mode NotesPage::mode() const
+{
+    const QString c = t6tipsLbl->text();
+    return c == NotesCaption ? Mode::Notes : c == TipsCaption ? Mode::Tips : Mode::None;
+}
+
+QDate NotesPage::today() const
+{
+    return ctx_.platform.clock ? ctx_.platform.clock->today() : QDate::currentDate();
+}
+
+QList<KeyedLine> NotesPage::noteDates() const
+{
+    QList<KeyedLine> lines;
+    ListTexts shown;
+    PlannerDb::Transaction t(ctx_.db);
+    ctx_.db.forEachRow(NotesQuery, {}, [&](const QSqlQuery &q) {
+        // The stored day travels with its text, which a two-digit year
+        // could not name again.
+        const QVariant day = q.value(0);
+        lines.append({shown.mediumDate(day), day});
+    });
+    t.commit();
+    return lines;
+}
+
+QList<KeyedLine> NotesPage::tipTitles() const
+{
+    QList<KeyedLine> lines;
+    PlannerDb::Transaction t(ctx_.db);
+    ctx_.db.forEachRow(TipsQuery, {}, [&](const QSqlQuery &q) {
+        const QString title = q.value(0).toString();
+        // The page instructions share the table; their titles hold "Tab".
+        if (!title.contains(QLatin1StringView("Tab"), Qt::CaseSensitive))
+            lines.append({title, title});
+    });
+    t.commit();
+    return lines;
+}
+
+void NotesPage::FillDatesOrTips()
+{
+    ctx_.state.TipsPageLoaded = true;
+    QList<KeyedLine> lines;
+    switch (mode()) {
+    case Mode::Notes: lines = noteDates(); break;
+    case Mode::Tips: lines = tipTitles(); break;
+    case Mode::None: return;
+    }
+    const bool nonePicked = t6DatesCombo->currentIndex() < 0;
+    const QString typed = t6DatesCombo->currentText();
+    entries_->append(lines);
+    // The list makes the first entry current when it stops being empty;
+    // no one picked it.
+    if (nonePicked) {
+        t6DatesCombo->setCurrentIndex(-1);
+        t6DatesCombo->setEditText(typed);
+    }
+}
+
+void NotesPage::clearList()
+{
+    t6DatesCombo->clear();
+    t6DatesCombo->setCurrentIndex(-1);
+    t6DatesCombo->clearEditText();
+}
+
+int NotesPage::pickedIndex() const
+{
+    const int i = t6DatesCombo->currentIndex();
+    return i >= 0 && t6DatesCombo->currentText() == t6DatesCombo->itemText(i) ? i : -1;
+}
+
+void NotesPage::selectEntry(int index)
+{
+    if (index < 0 || index >= t6DatesCombo->count())
+        return;
+    t6DatesCombo->setCurrentIndex(index);
+    DatesComboClick();
+}
+
+void NotesPage::DatesComboClick()
+{
+    const Mode m = mode();
+    const int picked = pickedIndex();
+    if (m == Mode::None || picked < 0)
+        return;
+    const QVariant key = entries_->key(picked);
+    QList<QSqlRecord> rows;
+    {
+        PlannerDb::Transaction t(ctx_.db);
+        rows = m == Mode::Notes ? ctx_.db.select(QStringLiteral("Select * From Notes Where Date = ?"), {key})
+                                : ctx_.db.select(QStringLiteral("Select * From Tips Where Tip = ?"), {key});
+        t.commit();
+    }
+    if (!rows.isEmpty())
+        t6Notestxt->setPlainText(
+            PlannerDb::text(rows.first(), m == Mode::Notes ? QStringLiteral("PersonalNotes") : QStringLiteral("TipNotes")));
+    if (m == Mode::Notes)
+        NewNotePending = false;
+}
+
+void NotesPage::showMode(const QString &listCaption, const QString &textCaption, bool notes)
+{
+    t6tipsLbl->setText(listCaption);
+    t6DatesCombo->setAccessibleName(listCaption);
+    t6NotesLbl->setText(textCaption);
+    t6Notestxt->setAccessibleName(textCaption);
+    t6commands[2]->setEnabled(notes);
+    t6commands[3]->setEnabled(notes);
+    clearList();
+    t6Notestxt->clear();
+    FillDatesOrTips();
+    selectEntry(0);
+}
+
+void NotesPage::commandClick(int index)
+{
+    switch (index) {
+    case 0:
+        showMode(NotesCaption, QStringLiteral("Personal Notes"), true);
+        break;
+    case 1:
+        showMode(TipsCaption, QStringLiteral("Tips:"), false);
+        break;
+    case 2:
+        if (mode() != Mode::Notes)
+            return;
+        NewNotePending = true;
+        t6EntryDatetxt->setText(mediumDateText(today()));
+        t6Notestxt->clear();
+        break;
+    case 3:
+        if (mode() == Mode::Notes)
+            deleteEntry();
+        break;
+    case 4:
+        saveEntry();
+        break;
+    default:
+        break;
+    }
+}
+
+void NotesPage::deleteEntry()
+{
+    const int picked = pickedIndex();
+    // A typed or empty list text names no stored note.
+    if (picked < 0) {
+        ctx_.dialogs().message(PickNoteToDelete, MsgIcon::Information);
+        return;
+    }
+    {
+        PlannerDb::Transaction t(ctx_.db);
+        ctx_.db.execute(QStringLiteral("Delete From Notes Where Date = ?"), {entries_->key(picked)});
+        t.commit();
+    }
+    t6Notestxt->clear();
+    clearList();
+    FillDatesOrTips();
+}
+
+void NotesPage::saveEntry()
+{
+    const int remembered = pickedIndex();
+    // A failed save leaves the page as it was, so nothing typed is lost.
+    if (!SaveNoteOrTip())
+        return;
+    clearList();
+    FillDatesOrTips();
+    selectEntry(remembered);
+}
+
+bool NotesPage::SaveNoteOrTip()
+{
+    Dialogs &dialogs = ctx_.dialogs();
+    const Mode m = mode();
+    if (m == Mode::None)
+        return true;
+    const int picked = pickedIndex();
+    const bool adding = m == Mode::Notes && NewNotePending;
+    if (!adding && picked < 0) {
+        dialogs.message(m == Mode::Notes ? PickNoteToSave : PickTipToSave, MsgIcon::Information);
+        return false;
+    }
+    QString day;
+    if (adding) {
+        const QString typed = t6EntryDatetxt->text();
+        // Two-digit years are read within 50 years of today.
+        const auto date = parseDate(typed, today().year());
+        if (!date) {
+            dialogs.message(
+                (typed.trimmed().isEmpty()
+                     ? QStringLiteral("The new note has no entry date, so it was not saved.")
+                     : QStringLiteral("The entry date \"%1\" cannot be read as a date, so the note was not saved.")
+                           .arg(quotedForMessage(typed)))
+                    + QStringLiteral(" Please type a date such as %1 or %2 in \"Entry Date:\".")
+                          .arg(mediumDateText(today()), shortDateText(today())),
+                MsgIcon::Stop);
+            return false;
+        }
+        day = isoDate(*date);
+    }
+    try {
+        PlannerDb::Transaction t(ctx_.db);
+        if (adding)
+            ctx_.db.execute(QStringLiteral("Insert Into Notes (Date, PersonalNotes) Values (?, ?)"),
+                            {day, exactText(t6Notestxt)});
+        else if (m == Mode::Notes)
+            ctx_.db.execute(QStringLiteral("Update Notes Set PersonalNotes = ? Where Date = ?"),
+                            {exactText(t6Notestxt), entries_->key(picked)});
+        else
+            ctx_.db.editFirstRow(QStringLiteral("Tips"), {{QStringLiteral("TipNotes"), exactText(t6Notestxt)}},
+                                 {{QStringLiteral("Tip"), entries_->key(picked)}});
+        t.commit();
+    } catch (const DbError &e) {
+        if (adding && e.number() == ErrDuplicateKey)
+            dialogs.message(DuplicateDate, MsgIcon::Stop);
+        else if (m == Mode::Notes)
+            dialogs.message(QStringLiteral("The note was not saved. ") + e.text(), MsgIcon::Stop);
+        else
+            dialogs.message(QStringLiteral("The tip \"%1\" was not saved. ")
+                                    .arg(quotedForMessage(entries_->key(picked).toString()))
+                                + e.text(),
+                            MsgIcon::Stop);
+        return false;
+    }
+    if (adding)
+        NewNotePending = false;
+    return true;
+}
+
+} // namespace nurvane

@@ -1,0 +1,92 @@
+#pragma once
+#include "ui/pagecontext.h"
+#include "ui/recordlist.h"
+
+#include <QAbstractListModel>
+#include <QDate>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace nurvane {
+
+// The entries of a drop-down list, each carrying the stored key it stands
+// for; a whole list is handed over in one step.
+class KeyedEntries : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    // QComboBox::clear() empties the list through this.
+    bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
+    void append(const QList<KeyedLine> &lines);
+    QVariant key(int row) const;
+private:
+    QList<KeyedLine> lines_;
+};
+
+// Page 5, "Tips && Personal Notes": one dated note per day in the Notes
+// table, and the tips of the Tips table; the caption of t6tipsLbl tells
+// which of the two the page shows.
+class NotesPage : public QWidget {
+    Q_OBJECT
+public:
+    NotesPage(PageContext ctx, QWidget *page);
+
+    enum class Mode { Notes, Tips, None };
+    static inline const QString NotesCaption = QStringLiteral("Date:");
+    static inline const QString TipsCaption = QStringLiteral("Select Tip:");
+    static inline const QString DuplicateDate = QStringLiteral(
+        "ERROR!  You have tried to create a new entry using the same date as a previous entry.  Please try again.");
+
+    Mode mode() const;
+
+    // Appends the note dates or the tip titles of the current mode; the
+    // list is never cleared here.
+    void FillDatesOrTips();
+    // Stores the new note, the edited note or the edited tip; a failure is
+    // told here and stores nothing.
+    bool SaveNoteOrTip();
+    // Makes entry `index` the picked one and shows it, as a user's pick does;
+    // an index past the list picks nothing.
+    void selectEntry(int index);
+    // The pick of an entry of t6DatesCombo.
+    void DatesComboClick();
+    // The click of t6commands(index).
+    void commandClick(int index);
+
+    // The entry the list shows as picked: -1 when none is, or when its text
+    // has been typed over.
+    int pickedIndex() const;
+
+    QLabel *t6tipsLbl, *t6NotesLbl, *Label53, *t6windowskeys;
+    QComboBox *t6DatesCombo;
+    QPushButton *t6commands[5];
+    QLineEdit *t6EntryDatetxt;
+    QPlainTextEdit *t6Notestxt;
+
+    // The next save adds a note dated by t6EntryDatetxt.
+    bool NewNotePending = false;
+
+private:
+    void showMode(const QString &listCaption, const QString &textCaption, bool notes);
+    void clearList();
+    void deleteEntry();
+    void saveEntry();
+    QList<KeyedLine> noteDates() const;
+    QList<KeyedLine> tipTitles() const;
+    void addNote();
+    void editNote(const QVariant &day);
+    void editTip(const QString &title);
+    QDate today() const;
+
+    PageContext ctx_;
+    KeyedEntries *entries_;
+};
+
+} // namespace nurvane
