@@ -8,6 +8,7 @@
 #include "data/plannerdb.h"
 #include "platform/numbers.h"
 #include "platform/qtprinter.h"
+#include "support/benchlist.h"
 #include "support/ratioreporter.h"
 #include "support/testenv.h"
 #include "wishlist/wishlistpage.h"
@@ -18,7 +19,6 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPrinter>
-#include <QSignalBlocker>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -120,20 +120,7 @@ void fillList(benchmark::State &state, const QString &list)
     QCoreApplication::processEvents();
     WishListPage *page = w.wishListPage();
     page->t5SelectlistCombo->setCurrentIndex(page->t5SelectlistCombo->findText(list));
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            const QSignalBlocker quiet(page->t5WishItemsLst);
-            page->t5WishItemsLst->clear();
-        }
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        page->FillItemList();
-        // The user waits for the list to be laid out too.
-        QCoreApplication::processEvents();
-    }
-    if (page->t5WishItemsLst->count() != Items)
-        state.SkipWithError("wrong line count");
+    test::timeListFill(state, page->t5WishItemsLst, [page] { page->FillItemList(); }, Items);
 }
 
 void BM_FillItemListWish(benchmark::State &state) { fillList(state, WishListPage::WishList); }

@@ -5,7 +5,7 @@
 #include "data/plannerdb.h"
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
-#include "platform/platform.h"
+#include "platform/printjob.h"
 #include "platform/textprinter.h"
 
 #include <QCheckBox>
@@ -112,40 +112,25 @@ void WishListPage::PrintLists()
         return;
     }
 
-    std::unique_ptr<TextPrinter> printer;
-    bool failed = false;
-    {
-        BusyPointer busy(dialogs);
-        try {
-            if (ctx_.platform.printer)
-                printer = ctx_.platform.printer();
-            if (!printer)
-                throw PrintError("no printer");
-            printer->printLine({});
-            printer->setFontSize(12);
-            printer->setBold(true);
-            printer->printLine({{0, QString::fromLatin1(list->title)}});
-            printer->printLine({});
-            printer->printLine({});
-            printer->printLine(headingOf(list->kind));
-            printer->setBold(false);
-            printer->printLine({});
-            printer->printLine({});
+    runPrintJob(
+        ctx_.platform,
+        [this, list](TextPrinter &printer) {
+            printer.printLine({});
+            printer.setFontSize(12);
+            printer.setBold(true);
+            printer.printLine({{0, QString::fromLatin1(list->title)}});
+            printer.printLine({});
+            printer.printLine({});
+            printer.printLine(headingOf(list->kind));
+            printer.setBold(false);
+            printer.printLine({});
+            printer.printLine({});
             if (list->kind == Kind::Equipment)
-                PrintEquipmentList(*printer);
+                PrintEquipmentList(printer);
             else
-                printRows(ctx_.db, *printer, *list);
-            printer->endDoc();
-        } catch (const std::exception &) {
-            // Printer and database failures alike (both are runtime errors).
-            failed = true;
-        }
-        if (failed && printer)
-            printer->abort();
-    }
-    // Told once the job is dropped and the pointer is back to normal.
-    if (failed)
-        dialogs.message(PrintFailed, MsgIcon::None);
+                printRows(ctx_.db, printer, *list);
+        },
+        PrintFailed, MsgIcon::None);
 }
 
 } // namespace nurvane
