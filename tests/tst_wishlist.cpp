@@ -22,6 +22,7 @@
 #include <QSqlQuery>
 #include <QtTest>
 #include <functional>
+#include <memory>
 
 using namespace nurvane;
 using namespace nurvane::test;
@@ -202,7 +203,14 @@ const QList<WishItem> Wishes = {
 
 class TestWishList : public QObject {
     Q_OBJECT
+    std::unique_ptr<Fixture> layoutFixture_;
 private slots:
+    void init()
+    {
+        if (QLatin1String(QTest::currentTestFunction()) != QLatin1String("layout"))
+            layoutFixture_.reset();
+    }
+
     void layout_data()
     {
         QTest::addColumn<QString>("name");
@@ -261,7 +269,10 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, caption);
         QFETCH(QRect, twipsBox);
-        Fixture f;
+        // Looking changes nothing: one window serves every row.
+        if (!layoutFixture_)
+            layoutFixture_ = std::make_unique<Fixture>();
+        Fixture &f = *layoutFixture_;
         auto *w = child<QWidget>(f.p, name.toLatin1().constData());
         const QRect want = twipsRect(twipsBox.x(), twipsBox.y(), twipsBox.width(), twipsBox.height());
         QCOMPARE(w->pos(), want.topLeft());
@@ -773,6 +784,8 @@ private slots:
     void a_locked_file_is_told_and_the_save_can_be_repeated()
     {
         Fixture f;
+        // Waiting for the other program is the engine's part; not for long here.
+        f.w->db().execute(QStringLiteral("PRAGMA busy_timeout = 100"));
         f.click(f.p->t5cAddItem);
         f.fill(QStringLiteral("Mittens"), QStringLiteral("Clothes"), QStringLiteral("4"));
         {
