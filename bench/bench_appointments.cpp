@@ -4,6 +4,7 @@
 #include "ui/sstab.h"
 #include "appointments/appointmentspage.h"
 #include "data/plannerdb.h"
+#include "support/benchlist.h"
 #include "support/testenv.h"
 
 #include <QApplication>
@@ -76,20 +77,7 @@ void BM_FillAppointmentList(benchmark::State &state)
     w.SSTab1()->setCurrentIndex(2);
     QCoreApplication::processEvents();
     AppointmentsPage *page = w.appointmentsPage();
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            const QSignalBlocker quiet(page->t2AppointmentLst);
-            page->t2AppointmentLst->clear();
-        }
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        page->FillAppointmentList();
-        // The user waits for the list to be laid out too.
-        QCoreApplication::processEvents();
-    }
-    if (page->t2AppointmentLst->count() != Appointments)
-        state.SkipWithError("wrong line count");
+    test::timeListFill(state, page->t2AppointmentLst, [page] { page->FillAppointmentList(); }, Appointments);
 }
 BENCHMARK(BM_FillAppointmentList)->Unit(benchmark::kMillisecond);
 

@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/platform.h"
 #include "platform/twips.h"
+#include "wishlist/wishlistpage.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -75,6 +76,7 @@ FrmBaby::FrmBaby(Platform &platform, QWidget *parent) : QMainWindow(parent), pla
     general_ = new GeneralPage(*ctx_, tabs_->page(0));
     names_ = new NamesPage(*ctx_, tabs_->page(1));
     appointments_ = new AppointmentsPage(*ctx_, tabs_->page(2));
+    wishList_ = new WishListPage(*ctx_, tabs_->page(4));
     notes_ = new NotesPage(*ctx_, tabs_->page(5));
     dialer_ = new AutoDialer(platform_, this);
 
@@ -158,7 +160,12 @@ void FrmBaby::pageChanged(int index)
     case 1: fill(state_.NamesPageLoaded, [this] { names_->FillOriginList(); }); break;
     case 2: fill(state_.AppointmentsPageLoaded, [this] { appointments_->FillAppointmentList(); }); break;
     case 3: fill(state_.GuestsPageLoaded, [] {}); break;
-    case 4: fill(state_.WishPageLoaded, [] {}); break;
+    case 4:
+        fill(state_.WishPageLoaded, [this] {
+            wishList_->t5SelectlistCombo->addItems(WishListPage::Lists);
+            wishList_->LoadEquipmentChecklist();
+        });
+        break;
     case 5: fill(state_.TipsPageLoaded, [this] { notes_->FillDatesOrTips(); notes_->selectEntry(0); }); break;
     default: break;
     }

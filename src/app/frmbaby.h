@@ -19,6 +19,7 @@ class NamesPage;
 class NotesPage;
 class PlannerDb;
 class SSTab;
+class WishListPage;
 
 // The main window: owns the planner database, the pages and the state that
 // outlives one event.
@@ -40,6 +41,7 @@ public:
     NamesPage *namesPage() const { return names_; }
     AppointmentsPage *appointmentsPage() const { return appointments_; }
     NotesPage *notesPage() const { return notes_; }
+    WishListPage *wishListPage() const { return wishList_; }
     InstructionWindow *instructionWindow() const { return instruction_; }
 
     void AutoDial();
@@ -69,6 +71,7 @@ private:
     NamesPage *names_ = nullptr;
     AppointmentsPage *appointments_ = nullptr;
     NotesPage *notes_ = nullptr;
+    WishListPage *wishList_ = nullptr;
     AutoDialer *dialer_ = nullptr;
     QPointer<InstructionWindow> instruction_;
     bool started_ = false;

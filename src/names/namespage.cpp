@@ -6,6 +6,7 @@
 #include "names/listorder.h"
 #include "platform/dialogs.h"
 #include "platform/platform.h"
+#include "platform/printjob.h"
 #include "platform/textprinter.h"
 #include "platform/twips.h"
 
@@ -363,13 +364,10 @@ void NamesPage::DeleteSelection()
 
 void NamesPage::PrintSelectedNames()
 {
-    Dialogs &dialogs = ctx_.dialogs();
-    dialogs.message(PrintWarning, MsgIcon::Information);
-    std::unique_ptr<TextPrinter> printer;
-    bool failed = false;
-    {
-        BusyPointer busy(dialogs);
-        try {
+    ctx_.dialogs().message(PrintWarning, MsgIcon::Information);
+    runPrintJob(
+        ctx_.platform,
+        [this](TextPrinter &printer) {
             PlannerDb::Transaction t(ctx_.db);
             const auto names = [this](const char *sex) {
                 return ctx_.db.select(
@@ -379,50 +377,36 @@ void NamesPage::PrintSelectedNames()
                 return QList<PrintItem>{{0, PlannerDb::text(r, QStringLiteral("FirstName")) + u' '
                                                 + PlannerDb::text(r, QStringLiteral("MiddleName"))}};
             };
-            const auto line = [&printer](const QString &text) { printer->printLine({{0, text}}); };
+            const auto line = [&printer](const QString &text) { printer.printLine({{0, text}}); };
 
             const QList<QSqlRecord> boys = names("Boy");
-            if (ctx_.platform.printer)
-                printer = ctx_.platform.printer();
-            if (!printer)
-                throw PrintError("no printer");
             line({});
-            printer->setFontSize(16);
-            printer->setBold(true);
+            printer.setFontSize(16);
+            printer.setBold(true);
             line(QStringLiteral("Selected Baby Names"));
             line({});
             line({});
-            printer->setFontSize(14);
+            printer.setFontSize(14);
             if (!boys.isEmpty()) {
                 line(QStringLiteral("Boy's Names"));
                 line({});
-                printer->setBold(false);
+                printer.setBold(false);
                 for (const QSqlRecord &r : boys)
-                    printer->printLine(nameLine(r));
+                    printer.printLine(nameLine(r));
             }
             const QList<QSqlRecord> girls = names("Girl");
             if (!girls.isEmpty()) {
                 line({});
-                printer->setBold(true);
+                printer.setBold(true);
                 line(QStringLiteral("Girl's Names"));
                 line({});
-                printer->setBold(false);
+                printer.setBold(false);
                 for (const QSqlRecord &r : girls)
-                    printer->printLine(nameLine(r));
+                    printer.printLine(nameLine(r));
             }
-            printer->endDoc();
             t.commit();
-        } catch (const std::exception &) {
-            // Printer and database failures alike (both are runtime errors).
-            failed = true;
-        }
-        if (failed && printer)
-            printer->abort();
-    }
-    // Told once the job is dropped, the transaction ended and the pointer
-    // back to normal, so nothing waits on the box.
-    if (failed)
-        dialogs.message(PrintFailed, MsgIcon::Stop);
+        },
+        PrintFailed, MsgIcon::Stop);
 }
 
 } // namespace nurvane
