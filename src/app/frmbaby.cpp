@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/platform.h"
 #include "platform/twips.h"
+#include "shower/showerpage.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -74,6 +75,7 @@ FrmBaby::FrmBaby(Platform &platform, QWidget *parent) : QMainWindow(parent), pla
     general_ = new GeneralPage(*ctx_, tabs_->page(0));
     names_ = new NamesPage(*ctx_, tabs_->page(1));
     appointments_ = new AppointmentsPage(*ctx_, tabs_->page(2));
+    shower_ = new ShowerPage(*ctx_, tabs_->page(3));
     dialer_ = new AutoDialer(platform_, this);
 
     try {
@@ -155,7 +157,7 @@ void FrmBaby::pageChanged(int index)
     switch (index) {
     case 1: fill(state_.NamesPageLoaded, [this] { names_->FillOriginList(); }); break;
     case 2: fill(state_.AppointmentsPageLoaded, [this] { appointments_->FillAppointmentList(); }); break;
-    case 3: fill(state_.GuestsPageLoaded, [] {}); break;
+    case 3: fill(state_.GuestsPageLoaded, [this] { shower_->FillGuestList(); }); break;
     case 4: fill(state_.WishPageLoaded, [] {}); break;
     case 5: fill(state_.TipsPageLoaded, [] {}); break;
     default: break;

@@ -18,6 +18,7 @@ class InstructionWindow;
 class NamesPage;
 class PlannerDb;
 class SSTab;
+class ShowerPage;
 
 // The main window: owns the planner database, the pages and the state that
 // outlives one event.
@@ -38,6 +39,7 @@ public:
     GeneralPage *generalPage() const { return general_; }
     NamesPage *namesPage() const { return names_; }
     AppointmentsPage *appointmentsPage() const { return appointments_; }
+    ShowerPage *showerPage() const { return shower_; }
     InstructionWindow *instructionWindow() const { return instruction_; }
 
     void AutoDial();
@@ -66,6 +68,7 @@ private:
     GeneralPage *general_ = nullptr;
     NamesPage *names_ = nullptr;
     AppointmentsPage *appointments_ = nullptr;
+    ShowerPage *shower_ = nullptr;
     AutoDialer *dialer_ = nullptr;
     QPointer<InstructionWindow> instruction_;
     bool started_ = false;

@@ -1,9 +1,9 @@
 #include "names/namespage.h"
 
+#include "ui/listorder.h"
 #include "ui/widgets.h"
 #include "data/plannerdb.h"
 #include "data/reported.h"
-#include "names/listorder.h"
 #include "platform/dialogs.h"
 #include "platform/platform.h"
 #include "platform/textprinter.h"
