@@ -56,6 +56,16 @@ void printGuest(TextPrinter &printer, const AddressEntry &g)
                        {PhoneColumn, g.phone}});
 }
 
+// As a caption does, a box whose text would be clipped grows to the right.
+QCheckBox *checkBox(QWidget *page, const char *name, const QString &text, QRect r)
+{
+    auto *box = new QCheckBox(text, page);
+    box->setObjectName(QString::fromLatin1(name));
+    r.setWidth(std::max(r.width(), box->sizeHint().width()));
+    box->setGeometry(r);
+    return box;
+}
+
 } // namespace
 
 void printAddressList(TextPrinter &printer, const QList<AddressEntry> &guests)
@@ -108,9 +118,7 @@ ShowerPage::ShowerPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(ctx
     for (const FieldLayout &f : layout)
         *f.edit = captionedField(p, f.name, f.labelName, QString::fromLatin1(f.caption), f.left, f.top, f.width);
 
-    t4AnnouncementChk = new QCheckBox(QStringLiteral("Announcement Sent:"), p);
-    t4AnnouncementChk->setObjectName(QStringLiteral("t4AnnouncementChk"));
-    t4AnnouncementChk->setGeometry(twipsRect(240, 2520, 1800, 255));
+    t4AnnouncementChk = checkBox(p, "t4AnnouncementChk", QStringLiteral("Announcement Sent:"), twipsRect(240, 2520, 1800, 255));
 
     const auto button = [p](QPushButton *&b, const char *name, const QString &caption, QRect r) {
         b = new QPushButton(caption, p);
@@ -127,9 +135,7 @@ ShowerPage::ShowerPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(ctx
     t4GiftReceived->setGeometry(twipsRect(960, 3720, 3375, 285));
     label49->setBuddy(t4GiftReceived);
     t4GiftReceived->setAccessibleName(label49->text());
-    t4ThankyouChk = new QCheckBox(QStringLiteral("  Thank-You Card Sent"), p);
-    t4ThankyouChk->setObjectName(QStringLiteral("t4ThankyouChk"));
-    t4ThankyouChk->setGeometry(twipsRect(960, 4320, 2055, 255));
+    t4ThankyouChk = checkBox(p, "t4ThankyouChk", QStringLiteral("  Thank-You Card Sent"), twipsRect(960, 4320, 2055, 255));
 
     QLabel *label40 = caption(p, "Label40", QStringLiteral("(Click to edit)"), twipsRect(5520, 240, 1815, 255));
     t4GuestsLst = new QListWidget(p);
