@@ -1,0 +1,54 @@
+#include "support/pdftext.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace nurvane::test {
+
+QString pdfText(const QString &pdf, int page)
+{
+    QStringList args;
+    if (page > 0)
+        args << "-f" << QString::number(page) << "-l" << QString::number(page);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), args << "-layout" << pdf << "-");
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        qWarning("pdftotext failed: %s", p.readAllStandardError().constData());
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    p.waitForFinished(30000);
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QList<Word> pdfWords(const QString &pdf, int page)
+{
+    QProcess p;
+    const QString n = QString::number(page);
+    p.start(QStringLiteral("pdftotext"), {"-bbox", "-f", n, "-l", n, pdf, "-"});
+    p.waitForFinished(30000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    QList<Word> words;
+    static const QRegularExpression re(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+    for (const auto &m : re.globalMatch(html))
+        words.append({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+    return words;
+}
+
+Word word(const QList<Word> &words, const QString &text)
+{
+    for (const Word &w : words)
+        if (w.text == text)
+            return w;
+    qWarning("no word %s", qPrintable(text));
+    return {text, -1, -1};
+}
+
+} // namespace nurvane::test
