@@ -19,11 +19,11 @@ public:
                 times[r.run_name.function_name] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
-    void ratio(const char *operation, const char *floor)
+    void ratio(const char *operation, const char *floor, double goal = 2)
     {
         const auto op = times.find(operation), fl = times.find(floor);
         if (op != times.end() && fl != times.end() && fl->second > 0)
-            std::printf("%s / %s = %.2f (goal: under 2)\n", operation, floor, op->second / fl->second);
+            std::printf("%s / %s = %.2f (goal: under %g)\n", operation, floor, op->second / fl->second, goal);
     }
 };
 
