@@ -1,11 +1,11 @@
 #include "names/namespage.h"
 
 #include "ui/listorder.h"
+#include "ui/printjob.h"
 #include "ui/widgets.h"
 #include "data/plannerdb.h"
 #include "data/reported.h"
 #include "platform/dialogs.h"
-#include "platform/platform.h"
 #include "platform/textprinter.h"
 #include "platform/twips.h"
 
@@ -363,66 +363,46 @@ void NamesPage::DeleteSelection()
 
 void NamesPage::PrintSelectedNames()
 {
-    Dialogs &dialogs = ctx_.dialogs();
-    dialogs.message(PrintWarning, MsgIcon::Information);
-    std::unique_ptr<TextPrinter> printer;
-    bool failed = false;
-    {
-        BusyPointer busy(dialogs);
-        try {
-            PlannerDb::Transaction t(ctx_.db);
-            const auto names = [this](const char *sex) {
-                return ctx_.db.select(
-                    QStringLiteral("SELECT FirstName, MiddleName FROM Chosen_Names WHERE %1 = 1").arg(QLatin1String(sex)));
-            };
-            const auto nameLine = [](const QSqlRecord &r) {
-                return QList<PrintItem>{{0, PlannerDb::text(r, QStringLiteral("FirstName")) + u' '
-                                                + PlannerDb::text(r, QStringLiteral("MiddleName"))}};
-            };
-            const auto line = [&printer](const QString &text) { printer->printLine({{0, text}}); };
+    ctx_.dialogs().message(PrintWarning, MsgIcon::Information);
+    runPrintJob(ctx_, PrintFailed, [this](TextPrinter &printer) {
+        PlannerDb::Transaction t(ctx_.db);
+        const auto names = [this](const char *sex) {
+            return ctx_.db.select(
+                QStringLiteral("SELECT FirstName, MiddleName FROM Chosen_Names WHERE %1 = 1").arg(QLatin1String(sex)));
+        };
+        const auto nameLine = [](const QSqlRecord &r) {
+            return QList<PrintItem>{{0, PlannerDb::text(r, QStringLiteral("FirstName")) + u' '
+                                            + PlannerDb::text(r, QStringLiteral("MiddleName"))}};
+        };
+        const auto line = [&printer](const QString &text) { printer.printLine({{0, text}}); };
 
-            const QList<QSqlRecord> boys = names("Boy");
-            if (ctx_.platform.printer)
-                printer = ctx_.platform.printer();
-            if (!printer)
-                throw PrintError("no printer");
+        const QList<QSqlRecord> boys = names("Boy");
+        line({});
+        printer.setFontSize(16);
+        printer.setBold(true);
+        line(QStringLiteral("Selected Baby Names"));
+        line({});
+        line({});
+        printer.setFontSize(14);
+        if (!boys.isEmpty()) {
+            line(QStringLiteral("Boy's Names"));
             line({});
-            printer->setFontSize(16);
-            printer->setBold(true);
-            line(QStringLiteral("Selected Baby Names"));
-            line({});
-            line({});
-            printer->setFontSize(14);
-            if (!boys.isEmpty()) {
-                line(QStringLiteral("Boy's Names"));
-                line({});
-                printer->setBold(false);
-                for (const QSqlRecord &r : boys)
-                    printer->printLine(nameLine(r));
-            }
-            const QList<QSqlRecord> girls = names("Girl");
-            if (!girls.isEmpty()) {
-                line({});
-                printer->setBold(true);
-                line(QStringLiteral("Girl's Names"));
-                line({});
-                printer->setBold(false);
-                for (const QSqlRecord &r : girls)
-                    printer->printLine(nameLine(r));
-            }
-            printer->endDoc();
-            t.commit();
-        } catch (const std::exception &) {
-            // Printer and database failures alike (both are runtime errors).
-            failed = true;
+            printer.setBold(false);
+            for (const QSqlRecord &r : boys)
+                printer.printLine(nameLine(r));
         }
-        if (failed && printer)
-            printer->abort();
-    }
-    // Told once the job is dropped, the transaction ended and the pointer
-    // back to normal, so nothing waits on the box.
-    if (failed)
-        dialogs.message(PrintFailed, MsgIcon::Stop);
+        const QList<QSqlRecord> girls = names("Girl");
+        if (!girls.isEmpty()) {
+            line({});
+            printer.setBold(true);
+            line(QStringLiteral("Girl's Names"));
+            line({});
+            printer.setBold(false);
+            for (const QSqlRecord &r : girls)
+                printer.printLine(nameLine(r));
+        }
+        t.commit();
+    });
 }
 
 } // namespace nurvane

@@ -2,11 +2,11 @@
 
 #include "ui/entryfields.h"
 #include "ui/listorder.h"
+#include "ui/printjob.h"
 #include "ui/widgets.h"
 #include "data/plannerdb.h"
 #include "data/reported.h"
 #include "platform/dialogs.h"
-#include "platform/platform.h"
 #include "platform/textprinter.h"
 #include "platform/twips.h"
 
@@ -383,29 +383,7 @@ QList<AddressEntry> ShowerPage::addressEntries() const
 
 void ShowerPage::PrintAddressList()
 {
-    Dialogs &dialogs = ctx_.dialogs();
-    std::unique_ptr<TextPrinter> printer;
-    bool failed = false;
-    {
-        BusyPointer busy(dialogs);
-        try {
-            const QList<AddressEntry> guests = addressEntries();
-            if (ctx_.platform.printer)
-                printer = ctx_.platform.printer();
-            if (!printer)
-                throw PrintError("no printer");
-            printAddressList(*printer, guests);
-            printer->endDoc();
-        } catch (const std::exception &) {
-            // Printer and database failures alike (both are runtime errors).
-            failed = true;
-        }
-        if (failed && printer)
-            printer->abort();
-    }
-    // Told once the job is dropped and the pointer back to normal.
-    if (failed)
-        dialogs.message(PrintFailed, MsgIcon::Stop);
+    runPrintJob(ctx_, PrintFailed, [this](TextPrinter &printer) { printAddressList(printer, addressEntries()); });
 }
 
 } // namespace nurvane
