@@ -12,6 +12,7 @@
 #include "platform/winini.h"
 #include "shower/showerpage.h"
 #include "support/ptymodem.h"
+#include "support/pagecheck.h"
 #include "support/testenv.h"
 
 #include <QAccessible>
@@ -110,21 +111,8 @@ struct Fixture {
                         p->t4AnnouncementChk->isChecked(), p->t4GiftReceived->text(), p->t4ThankyouChk->isChecked()});
     }
 
-    QStringList lines() const
-    {
-        QStringList l;
-        for (int i = 0; i < p->t4GuestsLst->count(); ++i)
-            l << p->t4GuestsLst->item(i)->text();
-        return l;
-    }
-    void clickLine(int row)
-    {
-        QListWidgetItem *item = p->t4GuestsLst->item(row);
-        QVERIFY(item);
-        p->t4GuestsLst->scrollToItem(item);
-        QTest::mouseClick(p->t4GuestsLst->viewport(), Qt::LeftButton, {},
-                          p->t4GuestsLst->visualItemRect(item).center());
-    }
+    QStringList lines() const { return lineTexts(p->t4GuestsLst); }
+    void clickLine(int row) { QVERIFY(test::clickLine(p->t4GuestsLst, row)); }
     void clickLine(const QString &text)
     {
         const int row = int(lines().indexOf(text));
@@ -140,17 +128,7 @@ struct Fixture {
     void save() { click(p->t4cUpdateRecord); }
 
     // Every stored row as it lies in the file, in the order of storing.
-    QStringList stored() const
-    {
-        QStringList rows;
-        for (const QSqlRecord &r : w->db().select(QStringLiteral("SELECT * FROM Shower ORDER BY rowid"))) {
-            QStringList cols;
-            for (int i = 0; i < r.count(); ++i)
-                cols << (r.isNull(i) ? QStringLiteral("<null>") : r.value(i).toString());
-            rows << cols.join(u'|');
-        }
-        return rows;
-    }
+    QStringList stored() const { return storedRows(w->db(), QStringLiteral("SELECT * FROM Shower ORDER BY rowid")); }
 };
 
 } // namespace
@@ -160,12 +138,8 @@ class TestShower : public QObject {
 private slots:
     void layout_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QRect>("twipsBox");
-        const auto row = [](const char *name, const char *caption, QRect box) {
-            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromUtf8(caption) << box;
-        };
+        addLayoutColumns();
+        const auto row = addLayoutRow;
         row("t4LastName", "Last Name:", QRect(240, 480, 2295, 285));
         row("t4FirstName", "First Name:", QRect(2760, 480, 2295, 285));
         row("t4Address", "Street Address:", QRect(240, 1200, 2895, 285));
@@ -198,14 +172,7 @@ private slots:
         Fixture f;
         auto *w = child<QWidget>(f.p, name.toLatin1().constData());
         const QRect expected = twipsRect(twipsBox.x(), twipsBox.y(), twipsBox.width(), twipsBox.height());
-        QString shown;
-        if (auto *b = qobject_cast<QAbstractButton *>(w))
-            shown = b->text();
-        else if (auto *l = qobject_cast<QLabel *>(w))
-            shown = l->text();
-        else if (qobject_cast<QLineEdit *>(w))
-            shown = w->accessibleName();
-        QCOMPARE(shown, caption);
+        QCOMPARE(captionOf(w), caption);
         if (qobject_cast<QLabel *>(w) || qobject_cast<QCheckBox *>(w)) {
             QCOMPARE(w->pos(), expected.topLeft());
             QCOMPARE(w->height(), expected.height());
