@@ -8,9 +8,9 @@
 
 #include <QApplication>
 #include <QListWidget>
-#include <QSignalBlocker>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include "support/listbench.h"
 #include "support/ratioreporter.h"
 
 #include <benchmark/benchmark.h>
@@ -47,12 +47,7 @@ void fillDatabase()
 
 void BM_FloorReadQuery(benchmark::State &state)
 {
-    const QString name = QStringLiteral("bench-floor");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(env->dbPath());
-        if (!db.open())
-            state.SkipWithError("cannot open the planner file");
+    test::onOwnConnection(state, env->dbPath(), [&](QSqlDatabase &db) {
         for (auto _ : state) {
             QStringList lines;
             QSqlQuery q(db);
@@ -64,8 +59,7 @@ void BM_FloorReadQuery(benchmark::State &state)
                 state.SkipWithError("wrong row count");
             benchmark::DoNotOptimize(lines);
         }
-    }
-    QSqlDatabase::removeDatabase(name);
+    });
 }
 BENCHMARK(BM_FloorReadQuery)->Unit(benchmark::kMillisecond);
 
@@ -76,20 +70,7 @@ void BM_FillAppointmentList(benchmark::State &state)
     w.SSTab1()->setCurrentIndex(2);
     QCoreApplication::processEvents();
     AppointmentsPage *page = w.appointmentsPage();
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            const QSignalBlocker quiet(page->t2AppointmentLst);
-            page->t2AppointmentLst->clear();
-        }
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        page->FillAppointmentList();
-        // The user waits for the list to be laid out too.
-        QCoreApplication::processEvents();
-    }
-    if (page->t2AppointmentLst->count() != Appointments)
-        state.SkipWithError("wrong line count");
+    test::timeListFill(state, page->t2AppointmentLst, [page] { page->FillAppointmentList(); }, Appointments);
 }
 BENCHMARK(BM_FillAppointmentList)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,7 @@
 #include "data/plannerdb.h"
 #include "platform/qtprinter.h"
 #include "shower/showerpage.h"
+#include "support/listbench.h"
 #include "support/ratioreporter.h"
 #include "support/testenv.h"
 
@@ -18,7 +19,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QRandomGenerator>
-#include <QSignalBlocker>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -73,23 +73,9 @@ void fillDatabase()
     t.commit();
 }
 
-template <class Fn>
-void onOwnConnection(benchmark::State &state, Fn &&fn)
-{
-    const QString name = QStringLiteral("bench-floor");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(env->dbPath());
-        if (!db.open())
-            state.SkipWithError("cannot open the planner file");
-        fn(db);
-    }
-    QSqlDatabase::removeDatabase(name);
-}
-
 void BM_FloorGuestList(benchmark::State &state)
 {
-    onOwnConnection(state, [&](QSqlDatabase &db) {
+    test::onOwnConnection(state, env->dbPath(), [&](QSqlDatabase &db) {
         for (auto _ : state) {
             QStringList texts;
             QVariantList rows;
@@ -120,20 +106,7 @@ void BM_FillGuestList(benchmark::State &state)
     w.SSTab1()->setCurrentIndex(3);
     QCoreApplication::processEvents();
     ShowerPage *page = w.showerPage();
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            const QSignalBlocker quiet(page->t4GuestsLst);
-            page->t4GuestsLst->clear();
-        }
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        page->FillGuestList();
-        // The user waits for the list to be laid out too.
-        QCoreApplication::processEvents();
-    }
-    if (page->t4GuestsLst->count() != Guests)
-        state.SkipWithError("wrong line count");
+    test::timeListFill(state, page->t4GuestsLst, [page] { page->FillGuestList(); }, Guests);
 }
 BENCHMARK(BM_FillGuestList)->Unit(benchmark::kMillisecond);
 
@@ -144,7 +117,7 @@ QString pdfPath() { return env->dir.filePath(QStringLiteral("addresses.pdf")); }
 // layer in between.
 void BM_FloorAddressPdf(benchmark::State &state)
 {
-    onOwnConnection(state, [&](QSqlDatabase &db) {
+    test::onOwnConnection(state, env->dbPath(), [&](QSqlDatabase &db) {
         for (auto _ : state) {
             QList<AddressEntry> read;
             QStringList keys;
