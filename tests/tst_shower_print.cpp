@@ -6,6 +6,7 @@
 #include "data/plannerdb.h"
 #include "platform/qtprinter.h"
 #include "shower/showerpage.h"
+#include "support/pagecheck.h"
 #include "support/pdftext.h"
 #include "support/recordingprinter.h"
 #include "support/testenv.h"
@@ -75,11 +76,10 @@ struct PrintFixture {
     // What the page shows, to see that printing changes none of it.
     QStringList page() const
     {
-        QStringList s;
+        QStringList s = lineTexts(p->t4GuestsLst);
         for (QLineEdit *e : p->findChildren<QLineEdit *>())
             s << e->objectName() + u'=' + e->text() + (e->isEnabled() ? "" : " (locked)");
-        for (int i = 0; i < p->t4GuestsLst->count(); ++i)
-            s << p->t4GuestsLst->item(i)->text() + (p->t4GuestsLst->item(i)->isSelected() ? " (selected)" : "");
+        s << QString::number(p->t4GuestsLst->currentRow());
         s << QString::number(p->t4AnnouncementChk->isChecked()) << QString::number(p->t4ThankyouChk->isChecked())
           << QString::number(p->t4cDeleteRecord->isVisible()) << QString::number(p->NewGuest);
         return s;
@@ -222,8 +222,7 @@ private slots:
         f.start(numbered(21));
         f.w->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.w));
-        QTest::mouseClick(f.p->t4GuestsLst->viewport(), Qt::LeftButton, {},
-                          f.p->t4GuestsLst->visualItemRect(f.p->t4GuestsLst->item(1)).center());
+        QVERIFY(clickLine(f.p->t4GuestsLst, 1));
         f.p->t4Address->setText(QStringLiteral("typed, not saved"));
         if (breakDatabase)
             f.w->db().execute(QStringLiteral("ALTER TABLE Shower RENAME TO Shower_Gone"));
