@@ -4,13 +4,14 @@
 #include "ui/sstab.h"
 #include "appointments/appointmentspage.h"
 #include "data/plannerdb.h"
+#include "support/benchlist.h"
 #include "support/testenv.h"
 
 #include <QApplication>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include "support/listbench.h"
 #include "support/ratioreporter.h"
 
 #include <benchmark/benchmark.h>
@@ -47,7 +48,12 @@ void fillDatabase()
 
 void BM_FloorReadQuery(benchmark::State &state)
 {
-    test::onOwnConnection(state, env->dbPath(), [&](QSqlDatabase &db) {
+    const QString name = QStringLiteral("bench-floor");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(env->dbPath());
+        if (!db.open())
+            state.SkipWithError("cannot open the planner file");
         for (auto _ : state) {
             QStringList lines;
             QSqlQuery q(db);
@@ -59,7 +65,8 @@ void BM_FloorReadQuery(benchmark::State &state)
                 state.SkipWithError("wrong row count");
             benchmark::DoNotOptimize(lines);
         }
-    });
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 BENCHMARK(BM_FloorReadQuery)->Unit(benchmark::kMillisecond);
 
@@ -79,15 +86,8 @@ BENCHMARK(BM_FillAppointmentList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    test::TestEnv testEnv;
-    env = &testEnv;
-    fillDatabase();
-    benchmark::Initialize(&argc, argv);
-    test::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.ratio("BM_FillAppointmentList", "BM_FloorReadQuery");
-    benchmark::Shutdown();
-    return 0;
+    return test::runBeside(argc, argv, "BM_FillAppointmentList", "BM_FloorReadQuery", [](test::TestEnv &e) {
+        env = &e;
+        fillDatabase();
+    });
 }

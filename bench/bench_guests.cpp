@@ -8,7 +8,7 @@
 #include "data/plannerdb.h"
 #include "platform/qtprinter.h"
 #include "shower/showerpage.h"
-#include "support/listbench.h"
+#include "support/benchlist.h"
 #include "support/ratioreporter.h"
 #include "support/testenv.h"
 
@@ -31,6 +31,22 @@ namespace {
 constexpr int Guests = 10000;
 
 test::TestEnv *env = nullptr;
+
+// Runs `fn` on a connection of its own to the planner file: the floor reads
+// straight from SQLite.
+template <class Fn>
+void onOwnConnection(benchmark::State &state, Fn &&fn)
+{
+    const QString name = QStringLiteral("bench-floor");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(env->dbPath());
+        if (!db.open())
+            state.SkipWithError("cannot open the planner file");
+        fn(db);
+    }
+    QSqlDatabase::removeDatabase(name);
+}
 
 QString generatedName(QRandomGenerator &g, bool capital)
 {
@@ -75,7 +91,7 @@ void fillDatabase()
 
 void BM_FloorGuestList(benchmark::State &state)
 {
-    test::onOwnConnection(state, env->dbPath(), [&](QSqlDatabase &db) {
+    onOwnConnection(state, [&](QSqlDatabase &db) {
         for (auto _ : state) {
             QStringList texts;
             QVariantList rows;
@@ -117,7 +133,7 @@ QString pdfPath() { return env->dir.filePath(QStringLiteral("addresses.pdf")); }
 // layer in between.
 void BM_FloorAddressPdf(benchmark::State &state)
 {
-    test::onOwnConnection(state, env->dbPath(), [&](QSqlDatabase &db) {
+    onOwnConnection(state, [&](QSqlDatabase &db) {
         for (auto _ : state) {
             QList<AddressEntry> read;
             QStringList keys;

@@ -10,9 +10,9 @@
 #include "general/generalpage.h"
 #include "names/namespage.h"
 #include "platform/dialogs.h"
+#include "shower/showerpage.h"
 #include "platform/platform.h"
 #include "platform/twips.h"
-#include "shower/showerpage.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -75,8 +75,8 @@ FrmBaby::FrmBaby(Platform &platform, QWidget *parent) : QMainWindow(parent), pla
     general_ = new GeneralPage(*ctx_, tabs_->page(0));
     names_ = new NamesPage(*ctx_, tabs_->page(1));
     appointments_ = new AppointmentsPage(*ctx_, tabs_->page(2));
-    shower_ = new ShowerPage(*ctx_, tabs_->page(3));
     dialer_ = new AutoDialer(platform_, this);
+    shower_ = new ShowerPage(*ctx_, tabs_->page(3));
 
     try {
         general_->LoadGeneralInfo();

@@ -17,8 +17,8 @@ class GeneralPage;
 class InstructionWindow;
 class NamesPage;
 class PlannerDb;
-class SSTab;
 class ShowerPage;
+class SSTab;
 
 // The main window: owns the planner database, the pages and the state that
 // outlives one event.
@@ -39,8 +39,8 @@ public:
     GeneralPage *generalPage() const { return general_; }
     NamesPage *namesPage() const { return names_; }
     AppointmentsPage *appointmentsPage() const { return appointments_; }
-    ShowerPage *showerPage() const { return shower_; }
     InstructionWindow *instructionWindow() const { return instruction_; }
+    ShowerPage *showerPage() const { return shower_; }
 
     void AutoDial();
     void showInstructions(int index);
@@ -68,8 +68,8 @@ private:
     GeneralPage *general_ = nullptr;
     NamesPage *names_ = nullptr;
     AppointmentsPage *appointments_ = nullptr;
-    ShowerPage *shower_ = nullptr;
     AutoDialer *dialer_ = nullptr;
+    ShowerPage *shower_ = nullptr;
     QPointer<InstructionWindow> instruction_;
     bool started_ = false;
     bool centred_ = false;

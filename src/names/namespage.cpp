@@ -1,11 +1,12 @@
 #include "names/namespage.h"
 
-#include "ui/listorder.h"
-#include "ui/printjob.h"
 #include "ui/widgets.h"
 #include "data/plannerdb.h"
 #include "data/reported.h"
+#include "ui/listorder.h"
 #include "platform/dialogs.h"
+#include "platform/platform.h"
+#include "platform/printjob.h"
 #include "platform/textprinter.h"
 #include "platform/twips.h"
 
@@ -364,45 +365,48 @@ void NamesPage::DeleteSelection()
 void NamesPage::PrintSelectedNames()
 {
     ctx_.dialogs().message(PrintWarning, MsgIcon::Information);
-    runPrintJob(ctx_, PrintFailed, [this](TextPrinter &printer) {
-        PlannerDb::Transaction t(ctx_.db);
-        const auto names = [this](const char *sex) {
-            return ctx_.db.select(
-                QStringLiteral("SELECT FirstName, MiddleName FROM Chosen_Names WHERE %1 = 1").arg(QLatin1String(sex)));
-        };
-        const auto nameLine = [](const QSqlRecord &r) {
-            return QList<PrintItem>{{0, PlannerDb::text(r, QStringLiteral("FirstName")) + u' '
-                                            + PlannerDb::text(r, QStringLiteral("MiddleName"))}};
-        };
-        const auto line = [&printer](const QString &text) { printer.printLine({{0, text}}); };
+    runPrintJob(
+        ctx_.platform,
+        [this](TextPrinter &printer) {
+            PlannerDb::Transaction t(ctx_.db);
+            const auto names = [this](const char *sex) {
+                return ctx_.db.select(
+                    QStringLiteral("SELECT FirstName, MiddleName FROM Chosen_Names WHERE %1 = 1").arg(QLatin1String(sex)));
+            };
+            const auto nameLine = [](const QSqlRecord &r) {
+                return QList<PrintItem>{{0, PlannerDb::text(r, QStringLiteral("FirstName")) + u' '
+                                                + PlannerDb::text(r, QStringLiteral("MiddleName"))}};
+            };
+            const auto line = [&printer](const QString &text) { printer.printLine({{0, text}}); };
 
-        const QList<QSqlRecord> boys = names("Boy");
-        line({});
-        printer.setFontSize(16);
-        printer.setBold(true);
-        line(QStringLiteral("Selected Baby Names"));
-        line({});
-        line({});
-        printer.setFontSize(14);
-        if (!boys.isEmpty()) {
-            line(QStringLiteral("Boy's Names"));
+            const QList<QSqlRecord> boys = names("Boy");
             line({});
-            printer.setBold(false);
-            for (const QSqlRecord &r : boys)
-                printer.printLine(nameLine(r));
-        }
-        const QList<QSqlRecord> girls = names("Girl");
-        if (!girls.isEmpty()) {
-            line({});
+            printer.setFontSize(16);
             printer.setBold(true);
-            line(QStringLiteral("Girl's Names"));
+            line(QStringLiteral("Selected Baby Names"));
             line({});
-            printer.setBold(false);
-            for (const QSqlRecord &r : girls)
-                printer.printLine(nameLine(r));
-        }
-        t.commit();
-    });
+            line({});
+            printer.setFontSize(14);
+            if (!boys.isEmpty()) {
+                line(QStringLiteral("Boy's Names"));
+                line({});
+                printer.setBold(false);
+                for (const QSqlRecord &r : boys)
+                    printer.printLine(nameLine(r));
+            }
+            const QList<QSqlRecord> girls = names("Girl");
+            if (!girls.isEmpty()) {
+                line({});
+                printer.setBold(true);
+                line(QStringLiteral("Girl's Names"));
+                line({});
+                printer.setBold(false);
+                for (const QSqlRecord &r : girls)
+                    printer.printLine(nameLine(r));
+            }
+            t.commit();
+        },
+        PrintFailed, MsgIcon::Stop);
 }
 
 } // namespace nurvane

@@ -2,11 +2,11 @@
 
 #include "ui/entryfields.h"
 #include "ui/listorder.h"
-#include "ui/printjob.h"
 #include "ui/widgets.h"
 #include "data/plannerdb.h"
 #include "data/reported.h"
 #include "platform/dialogs.h"
+#include "platform/printjob.h"
 #include "platform/textprinter.h"
 #include "platform/twips.h"
 
@@ -383,7 +383,9 @@ QList<AddressEntry> ShowerPage::addressEntries() const
 
 void ShowerPage::PrintAddressList()
 {
-    runPrintJob(ctx_, PrintFailed, [this](TextPrinter &printer) { printAddressList(printer, addressEntries()); });
+    runPrintJob(
+        ctx_.platform, [this](TextPrinter &printer) { printAddressList(printer, addressEntries()); }, PrintFailed,
+        MsgIcon::Stop);
 }
 
 } // namespace nurvane

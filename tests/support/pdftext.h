@@ -6,7 +6,7 @@ namespace nurvane::test {
 
 // A printed PDF read back with poppler's tools.
 
-// The text of one page (0: all of them), laid out as printed.
+// The text of one page (0: every page), laid out as printed.
 QString pdfText(const QString &pdf, int page = 0);
 int pdfPages(const QString &pdf);
 
@@ -17,7 +17,7 @@ struct Word {
 
 // Every word of a page with its top left corner, in points.
 QList<Word> pdfWords(const QString &pdf, int page = 1);
-// The first word with this text; x and y are -1 when there is none.
+// The first word with that text; x and y are -1 when there is none.
 Word word(const QList<Word> &words, const QString &text);
 
 } // namespace nurvane::test

@@ -1,7 +1,12 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include "support/testenv.h"
+
+#include <QApplication>
+
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -26,5 +31,22 @@ public:
             std::printf("%s / %s = %.2f (goal: under %g)\n", operation, floor, op->second / fl->second, goal);
     }
 };
+
+// The main() of a benchmark that compares an operation with its floor:
+// `prepare` fills the test folder once, with the application up.
+inline int runBeside(int argc, char **argv, const char *operation, const char *floor,
+                     const std::function<void(TestEnv &)> &prepare)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TestEnv env;
+    prepare(env);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.ratio(operation, floor);
+    benchmark::Shutdown();
+    return 0;
+}
 
 } // namespace nurvane::test
