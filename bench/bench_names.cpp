@@ -4,7 +4,7 @@
 #include "app/frmbaby.h"
 #include "ui/sstab.h"
 #include "data/plannerdb.h"
-#include "names/listorder.h"
+#include "ui/listorder.h"
 #include "names/namespage.h"
 #include "support/testenv.h"
 

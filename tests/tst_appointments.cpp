@@ -9,6 +9,7 @@
 #include "data/plannerdb.h"
 #include "general/generalpage.h"
 #include "platform/twips.h"
+#include "support/pagecheck.h"
 #include "support/testenv.h"
 
 #include <QLabel>
@@ -16,7 +17,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextDocumentFragment>
 #include <QtTest>
 #include <memory>
 
@@ -75,20 +75,8 @@ struct Fixture {
                 p->t2TestsPerformed->text(),  p->t2Comments->toPlainText()};
     }
 
-    QStringList lines() const
-    {
-        QStringList l;
-        for (int i = 0; i < p->t2AppointmentLst->count(); ++i)
-            l << p->t2AppointmentLst->item(i)->text();
-        return l;
-    }
-    void clickLine(int row)
-    {
-        QListWidgetItem *item = p->t2AppointmentLst->item(row);
-        QVERIFY(item);
-        QTest::mouseClick(p->t2AppointmentLst->viewport(), Qt::LeftButton, {},
-                          p->t2AppointmentLst->visualItemRect(item).center());
-    }
+    QStringList lines() const { return lineTexts(p->t2AppointmentLst); }
+    void clickLine(int row) { QVERIFY(test::clickLine(p->t2AppointmentLst, row)); }
     void click(QPushButton *b)
     {
         QVERIFY(b->isVisible());
@@ -97,17 +85,7 @@ struct Fixture {
     void save() { click(p->t2cUpdateAppointment); }
 
     // Every stored row as it lies in the file.
-    QStringList stored() const
-    {
-        QStringList rows;
-        for (const QSqlRecord &r : w->db().select(QStringLiteral("SELECT * FROM Appointments ORDER BY 1"))) {
-            QStringList cols;
-            for (int i = 0; i < r.count(); ++i)
-                cols << (r.isNull(i) ? QStringLiteral("<null>") : r.value(i).toString());
-            rows << cols.join(u'|');
-        }
-        return rows;
-    }
+    QStringList stored() const { return storedRows(w->db(), QStringLiteral("SELECT * FROM Appointments ORDER BY 1")); }
     // What the planner database says about a failing row, for comparing
     // with the message shown.
     QString engineText(const QString &date, const QString &time) const
@@ -133,12 +111,8 @@ class TestAppointments : public QObject {
 private slots:
     void layout_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QRect>("twipsBox");
-        const auto row = [](const char *name, const char *caption, QRect box) {
-            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(caption) << box;
-        };
+        addLayoutColumns();
+        const auto row = addLayoutRow;
         row("Label28", "Physical Statistics:", QRect(360, 960, 4095, 375));
         row("Label52", "Percentage of total average weight gain:", QRect(360, 3120, 3015, 255));
         row("t2TotalOfAve", "", QRect(3360, 3120, 975, 255));
@@ -168,15 +142,7 @@ private slots:
         Fixture f;
         auto *w = child<QWidget>(f.p, name.toLatin1().constData());
         QCOMPARE(w->geometry(), twipsRect(twipsBox.x(), twipsBox.y(), twipsBox.width(), twipsBox.height()));
-        QString shown;
-        if (auto *b = qobject_cast<QPushButton *>(w))
-            shown = b->text();
-        else if (auto *l = qobject_cast<QLabel *>(w))
-            shown = l->textFormat() == Qt::RichText ? QTextDocumentFragment::fromHtml(l->text()).toPlainText()
-                                                    : l->text();
-        else if (qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w))
-            shown = w->accessibleName();
-        QCOMPARE(shown, caption);
+        QCOMPARE(captionOf(w), caption);
     }
 
     void start_state()

@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/platform.h"
 #include "platform/twips.h"
+#include "shower/showerpage.h"
 #include "wishlist/wishlistpage.h"
 
 #include <QApplication>
@@ -76,6 +77,7 @@ FrmBaby::FrmBaby(Platform &platform, QWidget *parent) : QMainWindow(parent), pla
     general_ = new GeneralPage(*ctx_, tabs_->page(0));
     names_ = new NamesPage(*ctx_, tabs_->page(1));
     appointments_ = new AppointmentsPage(*ctx_, tabs_->page(2));
+    shower_ = new ShowerPage(*ctx_, tabs_->page(3));
     wishList_ = new WishListPage(*ctx_, tabs_->page(4));
     notes_ = new NotesPage(*ctx_, tabs_->page(5));
     dialer_ = new AutoDialer(platform_, this);
@@ -159,7 +161,7 @@ void FrmBaby::pageChanged(int index)
     switch (index) {
     case 1: fill(state_.NamesPageLoaded, [this] { names_->FillOriginList(); }); break;
     case 2: fill(state_.AppointmentsPageLoaded, [this] { appointments_->FillAppointmentList(); }); break;
-    case 3: fill(state_.GuestsPageLoaded, [] {}); break;
+    case 3: fill(state_.GuestsPageLoaded, [this] { shower_->FillGuestList(); }); break;
     case 4:
         fill(state_.WishPageLoaded, [this] {
             wishList_->t5SelectlistCombo->addItems(WishListPage::Lists);

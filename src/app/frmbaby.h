@@ -18,6 +18,7 @@ class InstructionWindow;
 class NamesPage;
 class NotesPage;
 class PlannerDb;
+class ShowerPage;
 class SSTab;
 class WishListPage;
 
@@ -43,6 +44,7 @@ public:
     NotesPage *notesPage() const { return notes_; }
     WishListPage *wishListPage() const { return wishList_; }
     InstructionWindow *instructionWindow() const { return instruction_; }
+    ShowerPage *showerPage() const { return shower_; }
 
     void AutoDial();
     void showInstructions(int index);
@@ -73,6 +75,7 @@ private:
     NotesPage *notes_ = nullptr;
     WishListPage *wishList_ = nullptr;
     AutoDialer *dialer_ = nullptr;
+    ShowerPage *shower_ = nullptr;
     QPointer<InstructionWindow> instruction_;
     bool started_ = false;
     bool centred_ = false;

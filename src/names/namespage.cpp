@@ -3,7 +3,7 @@
 #include "ui/widgets.h"
 #include "data/plannerdb.h"
 #include "data/reported.h"
-#include "names/listorder.h"
+#include "ui/listorder.h"
 #include "platform/dialogs.h"
 #include "platform/platform.h"
 #include "platform/printjob.h"

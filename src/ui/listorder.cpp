@@ -1,4 +1,4 @@
-#include "names/listorder.h"
+#include "ui/listorder.h"
 
 #include <QCollator>
 #include <QLocale>
