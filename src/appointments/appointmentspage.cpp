@@ -31,6 +31,7 @@ const QString GuidelineInfo = QStringLiteral(
     "This is only a general guideline. What is normal for you may not be normal for someone else. Normal weight "
     "gain may vary from 20 to 35 pounds depending on your body type.");
 const QString CheckDateAndTime = QStringLiteral(" Check to see if you entered a valid date and time.");
+const QString DateTaken = QStringLiteral("An appointment on this date is already stored.");
 
 void setTextOf(QWidget *field, const QString &text)
 {
@@ -197,6 +198,8 @@ void AppointmentsPage::LoadAppointment()
     // right after, has the last word.
     for (const auto &[field, column] : columns)
         setTextOf(field, PlannerDb::text(row, QString::fromLatin1(column)));
+    // What is shown now is a stored appointment: the next save edits it.
+    NewAppointment = false;
     t2DeleteAppointment->show();
     if (const auto gained = roundToInt16(leadingNumber(t2AmountGained->text()))) {
         TotalGained = *gained;
@@ -216,7 +219,7 @@ void AppointmentsPage::SaveAppointment()
             {QStringLiteral("Gained"), t2AmountGained->text()},
             {QStringLiteral("Heart_Rate"), t2Heartrate->text()},
             {QStringLiteral("Tests_Performed"), t2TestsPerformed->text()},
-            {QStringLiteral("Comments"), t2Comments->toPlainText()},
+            {QStringLiteral("Comments"), exactText(t2Comments)},
         };
         {
             PlannerDb::Transaction t(ctx_.db);
@@ -239,7 +242,10 @@ void AppointmentsPage::SaveAppointment()
             ctx_.dialogs().message(e.text() + CheckDateAndTime, MsgIcon::Stop);
             break;
         default:
-            ctx_.dialogs().message(numberText(e.number()), MsgIcon::None);
+            // The number, then what it means in plain words.
+            ctx_.dialogs().message(numberText(e.number()) + u' '
+                                       + (e.number() == ErrDuplicateKey ? DateTaken : e.text()),
+                                   MsgIcon::None);
             break;
         }
     }
@@ -269,6 +275,9 @@ void AppointmentsPage::NewRecord()
 {
     t2AppointmentDate->setEnabled(true);
     NewAppointment = true;
+    // "Delete Appointment" stays shown, but with no line picked it deletes
+    // nothing while the new appointment is typed.
+    selectNoLine(t2AppointmentLst);
     clearFields();
     t2AppointmentDate->setFocus();
 }

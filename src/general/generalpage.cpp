@@ -209,7 +209,7 @@ void GeneralPage::CalculatePregnancy(bool tellUser)
                 QStringLiteral("\"%1\" in \"Date of Last Period:\" is not a date that Nurvane can read, so the due "
                                "date and the current week cannot be worked out. Please type the date the way your "
                                "computer shows dates, for example %2.")
-                    .arg(text, shortDateText(today)),
+                    .arg(quotedForMessage(text), shortDateText(today)),
                 MsgIcon::Warning);
         else
             ctx_.dialogs().message(
