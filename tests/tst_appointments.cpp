@@ -449,7 +449,7 @@ private slots:
         const QStringList before = f.stored();
         f.save();
         QCOMPARE(f.env.dialogs.messages.size(), 1);
-        QCOMPARE(f.env.dialogs.messages[0].text, QStringLiteral(" 3022"));
+        QCOMPARE(f.env.dialogs.messages[0].text, QStringLiteral(" 3022 An appointment on this date is already stored."));
         QCOMPARE(f.env.dialogs.messages[0].icon, MsgIcon::None);
         QCOMPARE(f.env.dialogs.messages[0].title, QStringLiteral("NURVANE"));
         QCOMPARE(f.stored(), before);

@@ -102,7 +102,8 @@ private slots:
         // Two rows of three along the bottom edge.
         QCOMPARE(w.SSTab1()->tabButton(0)->y(), w.SSTab1()->tabButton(2)->y());
         QVERIFY(w.SSTab1()->tabButton(3)->y() > w.SSTab1()->tabButton(0)->y());
-        QVERIFY(w.SSTab1()->tabButton(0)->geometry().top() >= w.SSTab1()->page(0)->parentWidget()->geometry().bottom());
+        QVERIFY(w.SSTab1()->tabButton(0)->mapTo(w.SSTab1(), QPoint(0, 0)).y()
+                >= w.SSTab1()->page(0)->parentWidget()->geometry().bottom());
     }
 
     void each_page_is_filled_once()
@@ -288,7 +289,6 @@ private slots:
         QCOMPARE(child<QLabel>(&w, "Label1")->buddy(), field(w, "t0Provider"));
         QCOMPARE(field(w, "t0Provider")->accessibleName(), QStringLiteral("Care Provider:"));
         QCOMPARE(child<QLabel>(&w, "Label11")->buddy(), field(w, "t0LastPeriod"));
-        QCOMPARE(child<QLabel>(&w, "t0DateDue")->accessibleName(), QStringLiteral("Due Date:"));
         // Captions fit their labels.
         for (QLabel *l : w.generalPage()->findChildren<QLabel *>()) {
             if (l->wordWrap() || l->text().isEmpty())

@@ -1,5 +1,6 @@
 #include "appointments/appointmentspage.h"
 
+#include "ui/accessibility.h"
 #include "ui/entryfields.h"
 #include "ui/widgets.h"
 #include "ui/recordlist.h"
@@ -107,7 +108,7 @@ AppointmentsPage::AppointmentsPage(PageContext ctx, QWidget *page) : QWidget(pag
     setTextColour(t2TotalOfAve, QColor(128, 0, 0));
     t2TotalOfAve->setAlignment(Qt::AlignCenter);
     t2TotalOfAve->setCursor(Qt::PointingHandCursor);
-    t2TotalOfAve->setAccessibleName(label52->text());
+    announceAsValue(t2TotalOfAve, label52);
     QLabel *label39 = caption(p, "Label39", QStringLiteral("<- Click"), twipsRect(4440, 3120, 735, 255));
     setTextColour(label39, QColor(255, 0, 0));
 
