@@ -415,29 +415,10 @@ private slots:
             QCOMPARE(f->cursorPosition(), 4);
     }
 
-    // Right-click, Paste into "Dr. |Smith": the text goes in at the cursor.
-    void paste_from_the_context_menu_goes_in_at_the_cursor()
-    {
-        TestEnv env;
-        FrmBaby &w = env.start();
-        w.SSTab1()->setCurrentIndex(0);
-        QLineEdit *f = field(w, "t0Provider");
-        f->setText("Dr. Smith");
-        focusByTab(f);
-        f->setCursorPosition(4);
-        QGuiApplication::clipboard()->setText(QStringLiteral("Jane "));
-        useContextMenu(f, [](QMenu *menu) {
-            for (QAction *a : menu->actions())
-                if (a->text().remove(u'&').startsWith(QStringLiteral("Paste")))
-                    menu->setActiveAction(a);
-            QTest::keyClick(menu, Qt::Key_Return);
-        });
-        QCOMPARE(f->text(), QStringLiteral("Dr. Jane Smith"));
-    }
-
-    // The number to dial is the phone field's text when the focus arrived;
-    // a menu or another window in between changes neither it nor the cursor.
-    void number_to_dial_survives_menus_and_other_windows()
+    // Right-click, Paste into "555-|4321": the text goes in at the cursor.
+    // The number to dial stays the phone field's text when the focus
+    // arrived, whatever menus or other windows come in between.
+    void menus_and_other_windows_leave_cursor_and_number()
     {
         TestEnv env;
         FrmBaby &w = env.start();
@@ -446,6 +427,15 @@ private slots:
         clinic->setText("555-1234");
         focusByTab(clinic);
         QTest::keyClicks(clinic, "555-4321");
+        clinic->setCursorPosition(4);
+        QGuiApplication::clipboard()->setText(QStringLiteral("00"));
+        useContextMenu(clinic, [](QMenu *menu) {
+            for (QAction *a : menu->actions())
+                if (a->text().remove(u'&').startsWith(QStringLiteral("Paste")))
+                    menu->setActiveAction(a);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QCOMPARE(clinic->text(), QStringLiteral("555-004321"));
         closeContextMenu(clinic);
         QWidget other;
         other.show();
@@ -456,7 +446,7 @@ private slots:
         QVERIFY(clinic->hasFocus());
         QCOMPARE(w.state().NumberToDial, QStringLiteral("555-1234"));
         QTest::keyClick(clinic, Qt::Key_9);
-        QCOMPARE(clinic->text(), QStringLiteral("555-43219"));
+        QCOMPARE(clinic->text(), QStringLiteral("555-0094321"));
     }
 
     // A message quotes only the beginning of a long text, so it fits the

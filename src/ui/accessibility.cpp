@@ -30,11 +30,29 @@ QString captionOf(const QWidget *field)
     return {};
 }
 
+// A control the reader can press; each of `pressNames` does the press.
+class PressableAccessible : public QAccessibleWidget {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+    QStringList actionNames() const override { return pressNames() + QAccessibleWidget::actionNames(); }
+    void doAction(const QString &action) override
+    {
+        if (pressNames().contains(action))
+            press();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+protected:
+    virtual QStringList pressNames() const { return {pressAction()}; }
+    virtual void press() = 0;
+};
+
 // Qt names an editable drop-down on Linux by the entry it shows, so a
 // screen reader hears "All" instead of "Origin:".
-class DropDownAccessible : public QAccessibleWidget {
+class DropDownAccessible : public PressableAccessible {
 public:
-    explicit DropDownAccessible(QComboBox *box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+    explicit DropDownAccessible(QComboBox *box) : PressableAccessible(box, QAccessible::ComboBox) {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -77,28 +95,19 @@ public:
             return 1;
         return -1;
     }
-    QStringList actionNames() const override
-    {
-        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString &action) override
-    {
-        if (action == showMenuAction() || action == pressAction())
-            box()->showPopup();
-        else
-            QAccessibleWidget::doAction(action);
-    }
 
 private:
+    QStringList pressNames() const override { return {showMenuAction(), pressAction()}; }
+    void press() override { box()->showPopup(); }
     QComboBox *box() const { return static_cast<QComboBox *>(widget()); }
 };
 
 // A value under its caption; by default a screen reader hears the caption
 // or the value alone, never both.
-class ValueLabelAccessible : public QAccessibleWidget {
+class ValueLabelAccessible : public PressableAccessible {
 public:
     ValueLabelAccessible(QLabel *value, QLabel *caption)
-        : QAccessibleWidget(value, QAccessible::StaticText), caption_(caption)
+        : PressableAccessible(value, QAccessible::StaticText), caption_(caption)
     {
     }
 
@@ -116,32 +125,24 @@ public:
             return QAccessibleWidget::text(t);
         }
     }
-    // A value that explains itself on a click can be asked to by the reader.
-    QStringList actionNames() const override
-    {
-        QStringList names = QAccessibleWidget::actionNames();
-        if (clickable())
-            names.prepend(pressAction());
-        return names;
-    }
-    void doAction(const QString &action) override
-    {
-        if (action == pressAction() && clickable())
-            QMetaObject::invokeMethod(widget(), "clicked");
-        else
-            QAccessibleWidget::doAction(action);
-    }
 
 private:
+    // A value that explains itself on a click can be asked to by the reader.
+    QStringList pressNames() const override
+    {
+        if (widget()->metaObject()->indexOfSignal("clicked()") < 0)
+            return {};
+        return {pressAction()};
+    }
+    void press() override { QMetaObject::invokeMethod(widget(), "clicked"); }
     QString value() const { return static_cast<QLabel *>(widget())->text().trimmed(); }
-    bool clickable() const { return widget()->metaObject()->indexOfSignal("clicked()") >= 0; }
     QPointer<QLabel> caption_;
 };
 
 // A page tab, not the check box a checkable button would be taken for.
-class PageTabAccessible : public QAccessibleWidget {
+class PageTabAccessible : public PressableAccessible {
 public:
-    explicit PageTabAccessible(QAbstractButton *tab) : QAccessibleWidget(tab, QAccessible::PageTab) {}
+    explicit PageTabAccessible(QAbstractButton *tab) : PressableAccessible(tab, QAccessible::PageTab) {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -156,16 +157,9 @@ public:
         s.selected = tab()->isChecked();
         return s;
     }
-    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
-    void doAction(const QString &action) override
-    {
-        if (action == pressAction())
-            tab()->click();
-        else
-            QAccessibleWidget::doAction(action);
-    }
 
 private:
+    void press() override { tab()->click(); }
     QAbstractButton *tab() const { return static_cast<QAbstractButton *>(widget()); }
 };
 
