@@ -88,10 +88,10 @@ namespace {
 // selection; the press is noted here before the view sees it.
 class LineWatch : public QObject {
 public:
-    explicit LineWatch(QListWidget *list) : QObject(list), list_(list)
+    explicit LineWatch(QListWidget *list) : QObject(list), list_(list), viewport_(list->viewport())
     {
         list->installEventFilter(this);
-        list->viewport()->installEventFilter(this);
+        viewport_->installEventFilter(this);
     }
     // The line under the last mouse press was already selected.
     bool pressOnSelected = false;
@@ -99,7 +99,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == list_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        // The viewport is compared by its address: it also sees events while
+        // the list is being destroyed.
+        if (watched == viewport_ && event->type() == QEvent::MouseButtonPress) {
             const QListWidgetItem *line = list_->itemAt(static_cast<QMouseEvent *>(event)->position().toPoint());
             pressOnSelected = line && line->isSelected();
         }
@@ -115,6 +117,7 @@ protected:
 
 private:
     QListWidget *list_;
+    QObject *viewport_;
 };
 
 } // namespace
