@@ -1,10 +1,10 @@
 // The name browser and the kept names of the page "Name Your Baby", driven
 // the way a user does on a small dictionary of our own.
 #include "app/frmbaby.h"
+#include "ui/entryfields.h"
 #include "ui/sstab.h"
 #include "data/plannerdb.h"
 #include "names/namespage.h"
-#include "ui/entryfields.h"
 #include "support/testenv.h"
 
 #include <QAbstractItemView>
