@@ -17,6 +17,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QTextDocumentFragment>
 #include <QtTest>
 #include <memory>
 
@@ -415,7 +417,7 @@ private slots:
         const QStringList before = f.stored();
         f.save();
         QCOMPARE(f.env.dialogs.messages.size(), 1);
-        QCOMPARE(f.env.dialogs.messages[0].text, QStringLiteral(" 3022"));
+        QCOMPARE(f.env.dialogs.messages[0].text, QStringLiteral(" 3022 An appointment on this date is already stored."));
         QCOMPARE(f.env.dialogs.messages[0].icon, MsgIcon::None);
         QCOMPARE(f.env.dialogs.messages[0].title, QStringLiteral("NURVANE"));
         QCOMPARE(f.stored(), before);
@@ -492,6 +494,116 @@ private slots:
         f.save();
         QCOMPARE(f.env.dialogs.messages.size(), 1);
         QVERIFY(!f.p->NewAppointment);
+    }
+
+    // The engine's other refusals: the number first, then the reason in
+    // plain words; what was typed stays.
+    void other_failures_say_their_reason_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only planner") << "read-only" << " 3027 " << "can only be read";
+        QTest::newRow("in use by another program") << "locked" << " 3260 " << "is in use by another program";
+    }
+    void other_failures_say_their_reason()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QString, start);
+        QFETCH(QString, reason);
+        TestEnv env;
+        env.start();  // the planner file is made
+        env.closeWindow();
+        env.platform.readOnlyDatabase = cause == u"read-only";
+        FrmBaby &w = env.start();
+        w.SSTab1()->setCurrentIndex(2);
+        AppointmentsPage *p = w.appointmentsPage();
+        const QString holder = QStringLiteral("other program");
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holder);
+            other.setDatabaseName(env.dbPath());
+            QVERIFY(other.open());
+            if (cause == u"locked")
+                QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE")));
+            p->t2AppointmentDate->setText(Jan5.date);
+            p->t2Comments->setPlainText(QStringLiteral("kept"));
+            QTest::mouseClick(p->t2cUpdateAppointment, Qt::LeftButton);
+            QCOMPARE(env.dialogs.messages.size(), 1);
+            const auto &m = env.dialogs.messages[0];
+            QVERIFY2(m.text.startsWith(start) && m.text.contains(reason), qPrintable(m.text));
+            QCOMPARE(m.icon, MsgIcon::None);
+            QCOMPARE(p->t2AppointmentDate->text(), Jan5.date);
+            QCOMPARE(p->t2Comments->toPlainText(), QStringLiteral("kept"));
+            QVERIFY(p->NewAppointment);  // the table was empty
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(holder);
+        QCOMPARE(w.db().rowCount(QStringLiteral("Appointments")), 0);
+    }
+
+    // Every click on a line loads it, the highlighted line too.
+    void a_click_on_the_highlighted_line_loads_it()
+    {
+        Fixture f({Jan5, Feb2});
+        f.clickLine(1);
+        const QStringList shown = f.fields();
+        f.p->t2CurrentWeight->setText(QStringLiteral("999"));
+        f.p->t2Comments->setPlainText(QStringLiteral("scribbled"));
+        f.clickLine(1);
+        QCOMPARE(f.fields(), shown);
+        QVERIFY(f.env.dialogs.messages.isEmpty());
+    }
+
+    // "New Appointment Record" leaves no line picked, so "Delete
+    // Appointment" deletes nothing while the new one is typed; a click on a
+    // line then shows that appointment, and its save edits it.
+    void new_record_picks_no_line_and_a_click_ends_it()
+    {
+        Fixture f({Jan5, Feb2});
+        f.clickLine(0);
+        f.click(f.p->t2cNewRecord);
+        QVERIFY(!selectedLine(f.p->t2AppointmentLst));
+        QVERIFY(!f.p->t2DeleteAppointment->isHidden());
+        f.type(Mar9);
+        const QStringList before = f.stored();
+        f.click(f.p->t2DeleteAppointment);
+        QCOMPARE(f.stored(), before);
+        QCOMPARE(f.lines().size(), 2);
+        QCOMPARE(f.fields()[0], Mar9.date);
+
+        f.clickLine(0);
+        QCOMPARE(f.fields()[0], Jan5.date);
+        QVERIFY(!f.p->NewAppointment);
+        QVERIFY(!f.p->t2AppointmentDate->isEnabled());
+        f.p->t2CurrentWeight->setText(QStringLiteral("131"));
+        f.save();
+        QVERIFY(f.env.dialogs.messages.isEmpty());
+        QCOMPARE(f.stored().size(), 2);
+        QCOMPARE(f.stored()[0].section(u'|', 2, 2), QStringLiteral("131"));
+        QCOMPARE(f.stored()[1], before[1]);
+    }
+
+    // No-break spaces and line separators reach the file as typed, and come
+    // back the same.
+    void texts_are_stored_exactly()
+    {
+        Fixture f;
+        const QString comments = QStringLiteral("no\u00A0break") + QChar(QChar::LineSeparator)
+                                 + QStringLiteral("same paragraph\nnext\u00A0 line ");
+        const QString tests = QStringLiteral("CBC\u00A0panel");
+        focusByTab(f.p->t2Comments);
+        f.p->t2Comments->insertPlainText(comments);
+        f.p->t2AppointmentDate->setText(Jan5.date);
+        f.p->t2TestsPerformed->setText(tests);
+        f.save();
+        QVERIFY(f.env.dialogs.messages.isEmpty());
+        const QSqlRecord row = f.w->db().select(QStringLiteral("SELECT * FROM Appointments")).first();
+        QCOMPARE(row.value(QStringLiteral("Comments")).toString(), comments);
+        QCOMPARE(row.value(QStringLiteral("Tests_Performed")).toString(), tests);
+        f.click(f.p->t2cNewRecord);
+        f.clickLine(0);
+        QCOMPARE(exactText(f.p->t2Comments), comments);
+        QCOMPARE(f.p->t2TestsPerformed->text(), tests);
     }
 
     void delete_removes_one_line_and_row()

@@ -8,8 +8,10 @@
 #include "general/generalpage.h"
 #include "support/testenv.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -36,6 +38,39 @@ QWidget *nextTabStop(QWidget *w)
     return n;
 }
 
+// Opens the field's context menu and lets `inMenu` act on it, as the user
+// does while it is open. On a desktop the field gets the focus back, with
+// the pop-up reason, as the menu hides; the offscreen platform gives it
+// back to no one, so the test hands it over the same way.
+void useContextMenu(QWidget *field, std::function<void(QMenu *)> inMenu)
+{
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            shown = true;
+            QObject::connect(menu, &QMenu::aboutToHide, field, [field] {
+                QFocusEvent back(QEvent::FocusIn, Qt::PopupFocusReason);
+                QApplication::sendEvent(field, &back);
+            });
+            inMenu(menu);
+        }
+    });
+    // What the window sends for a right-click or the menu key.
+    const QPoint at(5, field->height() / 2);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, field->mapToGlobal(at));
+    QApplication::sendEvent(field, &menuEvent);
+    QTRY_VERIFY(shown);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    // The window is the active one again, as on a desktop.
+    field->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(field->window()));
+}
+// Opens the context menu and closes it with Escape: the user changed
+// their mind.
+void closeContextMenu(QWidget *field)
+{
+    useContextMenu(field, [](QMenu *menu) { QTest::keyClick(menu, Qt::Key_Escape); });
+}
 QList<QStringList> storedRows(const QString &path)
 {
     QList<QStringList> rows;
@@ -102,7 +137,8 @@ private slots:
         // Two rows of three along the bottom edge.
         QCOMPARE(w.SSTab1()->tabButton(0)->y(), w.SSTab1()->tabButton(2)->y());
         QVERIFY(w.SSTab1()->tabButton(3)->y() > w.SSTab1()->tabButton(0)->y());
-        QVERIFY(w.SSTab1()->tabButton(0)->geometry().top() >= w.SSTab1()->page(0)->parentWidget()->geometry().bottom());
+        QVERIFY(w.SSTab1()->tabButton(0)->mapTo(w.SSTab1(), QPoint(0, 0)).y()
+                >= w.SSTab1()->page(0)->parentWidget()->geometry().bottom());
     }
 
     void each_page_is_filled_once()
@@ -288,7 +324,6 @@ private slots:
         QCOMPARE(child<QLabel>(&w, "Label1")->buddy(), field(w, "t0Provider"));
         QCOMPARE(field(w, "t0Provider")->accessibleName(), QStringLiteral("Care Provider:"));
         QCOMPARE(child<QLabel>(&w, "Label11")->buddy(), field(w, "t0LastPeriod"));
-        QCOMPARE(child<QLabel>(&w, "t0DateDue")->accessibleName(), QStringLiteral("Due Date:"));
         // Captions fit their labels.
         for (QLabel *l : w.generalPage()->findChildren<QLabel *>()) {
             if (l->wordWrap() || l->text().isEmpty())
@@ -314,6 +349,122 @@ private slots:
             focusByTab(f);
             QVERIFY(!f->hasSelectedText());
         }
+    }
+
+    // Only a real arrival selects the text: Tab, Backtab, a click or a
+    // mnemonic. A menu closing or the window coming back gives back a focus
+    // the field already had, and the cursor stays where the user left it.
+    void select_all_only_when_focus_arrives_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("arrives");
+        QTest::newRow("Tab") << "tab" << true;
+        QTest::newRow("Backtab") << "backtab" << true;
+        QTest::newRow("mouse click") << "click" << true;
+        QTest::newRow("mnemonic") << "mnemonic" << true;
+        QTest::newRow("context menu closes") << "menu" << false;
+        QTest::newRow("window active again") << "reactivate" << false;
+    }
+    void select_all_only_when_focus_arrives()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, arrives);
+        QWidget window;
+        auto *host = new QWidget(&window);
+        window.resize(300, 120);
+        auto *before = new QLineEdit(host);
+        auto *caption = new QLabel(QStringLiteral("&Name:"), host);
+        caption->move(0, 30);
+        auto *f = new QLineEdit(QStringLiteral("Dr. Smith"), host);
+        f->move(60, 30);
+        auto *after = new QLineEdit(host);
+        after->move(0, 60);
+        caption->setBuddy(f);
+        int arrivals = 0;
+        attachSelectAll(f, [&] { ++arrivals; });
+        focusByTab(before);
+        if (!arrives) {
+            focusByTab(f);
+            f->setCursorPosition(4);
+            arrivals = 0;
+        }
+        if (how == u"tab") {
+            QTest::keyClick(before, Qt::Key_Tab);
+        } else if (how == u"backtab") {
+            focusByTab(after);
+            QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+        } else if (how == u"click") {
+            QTest::mouseClick(f, Qt::LeftButton, {}, QPoint(5, f->height() / 2));
+            QCoreApplication::processEvents();
+        } else if (how == u"mnemonic") {
+            QTest::keyClick(host, Qt::Key_N, Qt::AltModifier);
+        } else if (how == u"menu") {
+            closeContextMenu(f);
+        } else {
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(host));
+        }
+        QVERIFY(f->hasFocus());
+        QCOMPARE(f->selectedText(), arrives ? QStringLiteral("Dr. Smith") : QString());
+        QCOMPARE(arrivals, arrives ? 1 : 0);
+        if (!arrives)
+            QCOMPARE(f->cursorPosition(), 4);
+    }
+
+    // Right-click, Paste into "555-|4321": the text goes in at the cursor.
+    // The number to dial stays the phone field's text when the focus
+    // arrived, whatever menus or other windows come in between.
+    void menus_and_other_windows_leave_cursor_and_number()
+    {
+        TestEnv env;
+        FrmBaby &w = env.start();
+        w.SSTab1()->setCurrentIndex(0);
+        QLineEdit *clinic = field(w, "t0ClinicPhone");
+        clinic->setText("555-1234");
+        focusByTab(clinic);
+        QTest::keyClicks(clinic, "555-4321");
+        clinic->setCursorPosition(4);
+        QGuiApplication::clipboard()->setText(QStringLiteral("00"));
+        useContextMenu(clinic, [](QMenu *menu) {
+            for (QAction *a : menu->actions())
+                if (a->text().remove(u'&').startsWith(QStringLiteral("Paste")))
+                    menu->setActiveAction(a);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QCOMPARE(clinic->text(), QStringLiteral("555-004321"));
+        closeContextMenu(clinic);
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(clinic->hasFocus());
+        QCOMPARE(w.state().NumberToDial, QStringLiteral("555-1234"));
+        QTest::keyClick(clinic, Qt::Key_9);
+        QCOMPARE(clinic->text(), QStringLiteral("555-0094321"));
+    }
+
+    // A message quotes only the beginning of a long text, so it fits the
+    // screen with its reason.
+    void a_long_date_is_quoted_short()
+    {
+        TestEnv env;
+        FrmBaby &w = env.start();
+        const QString date = QStringLiteral("12/") + QString(100000, u'9');
+        field(w, "t0LastPeriod")->setText(date);
+        click(w, "ct0UpdateInfo");
+        QCOMPARE(env.dialogs.messages.size(), 1);
+        const QString text = env.dialogs.lastText();
+        QVERIFY(text.size() < 400);
+        QVERIFY(text.startsWith(u'"' + date.left(60) + QChar(0x2026) + u'"'));
+        QVERIFY(text.contains(QStringLiteral("is not a date that Nurvane can read")));
+        // What was typed is stored whole all the same.
+        QCOMPARE(storedRows(env.dbPath())[0][12], date);
     }
 
     void phone_fields_stop_at_fifteen_characters_data()

@@ -116,6 +116,53 @@ private slots:
         QVERIFY(env.dialogs.messages.isEmpty());
     }
 
+    // Tab leaves the text for "&Close" and types nothing; Backtab goes back.
+    void tab_moves_to_close()
+    {
+        TestEnv env;
+        FrmBaby &w = env.start();
+        w.show();
+        child<QAction>(&w, "InstructTab_0")->trigger();
+        InstructionWindow *win = w.instructionWindow();
+        focusByTab(win->Text1);
+        const QString text = win->Text1->toPlainText();
+        QTest::keyClick(win->Text1, Qt::Key_Tab);
+        QVERIFY(win->Command1->hasFocus());
+        QCOMPARE(win->Text1->toPlainText(), text);
+        QTest::keyClick(win->Command1, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(win->Text1->hasFocus());
+        QTest::keyClick(win->Text1, Qt::Key_Tab);
+        QTest::keyClick(win->Command1, Qt::Key_Space);
+        QTRY_VERIFY(!w.instructionWindow());
+    }
+
+    // A database failure is told with the engine's words, once for each
+    // time the user asks for the text, never in an endless round of
+    // messages as the window comes back after each one.
+    void a_database_failure_is_told()
+    {
+        TestEnv env;
+        FrmBaby &w = env.start();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        child<QAction>(&w, "InstructTab_0")->trigger();
+        InstructionWindow *win = w.instructionWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(win));
+        w.db().execute("DROP TABLE Tips");
+        child<QAction>(&w, "InstructTab_2")->trigger();
+        QCOMPARE(env.dialogs.messages.size(), 1);
+        QCOMPARE(env.dialogs.messages[0].icon, MsgIcon::Stop);
+        QVERIFY2(env.dialogs.lastText().contains(QStringLiteral("no such table")), qPrintable(env.dialogs.lastText()));
+        QCOMPARE(win->windowTitle(), QStringLiteral("Tab 3 Instructions"));
+        // No other page's text is left under this caption.
+        QCOMPARE(win->Text1->toPlainText(), QString());
+        activate(&w);
+        activate(win);
+        QCOMPARE(env.dialogs.messages.size(), 1);
+        child<QAction>(&w, "InstructTab_3")->trigger();
+        QCOMPARE(env.dialogs.messages.size(), 2);
+    }
+
     void close_then_open_again()
     {
         TestEnv env;

@@ -1,6 +1,7 @@
 // The name browser and the kept names of the page "Name Your Baby", driven
 // the way a user does on a small dictionary of our own.
 #include "app/frmbaby.h"
+#include "ui/entryfields.h"
 #include "ui/sstab.h"
 #include "data/plannerdb.h"
 #include "names/namespage.h"
@@ -309,6 +310,116 @@ private slots:
         QTest::keyClick(p->t1GnamesCombo, Qt::Key_A);
         QCOMPARE(p->t1meaningofName->text(), QStringLiteral("life"));
         QVERIFY(f.env.dialogs.messages.isEmpty());
+    }
+
+    // Typing an entry's text and leaving the list, or pressing Enter in the
+    // origin list, is no pick: nothing is refilled, emptied or looked up,
+    // and the text stays as typed.
+    void typed_text_is_no_pick_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("key");
+        QTest::newRow("origin, Tab") << "origin" << "Irish" << int(Qt::Key_Tab);
+        QTest::newRow("origin, Enter") << "origin" << "Irish" << int(Qt::Key_Return);
+        QTest::newRow("origin in small letters, Tab") << "origin" << "irish" << int(Qt::Key_Tab);
+        QTest::newRow("boy's name, Tab") << "boys" << "David" << int(Qt::Key_Tab);
+        QTest::newRow("girl's name, Backtab") << "girls" << "Zoe" << int(Qt::Key_Backtab);
+        QTest::newRow("first name, Tab") << "first" << "Shannon" << int(Qt::Key_Tab);
+    }
+    void typed_text_is_no_pick()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, text);
+        QFETCH(int, key);
+        NamesFixture f;
+        NamesPage *p = f.page;
+        f.click(p->t1GirlChk);
+        QComboBox *box = list == u"origin" ? p->t1OriginCombo
+                         : list == u"boys" ? p->t1BnamesCombo
+                         : list == u"girls" ? p->t1GnamesCombo
+                                            : p->t1FnameCombo;
+        focusByTab(box);
+        f.type(box, text);
+        QTest::keyClick(box, Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(box->currentText(), text);
+        QCOMPARE(entries(p->t1BnamesCombo), AllBoys);
+        QCOMPARE(entries(p->t1GnamesCombo), AllGirls);
+        QCOMPARE(entries(p->t1FnameCombo), AllGirls);
+        QCOMPARE(entries(p->t1MnameCombo), AllGirls);
+        QVERIFY(p->t1GirlChk->isChecked());
+        QVERIFY(p->t1meaningofName->text().isEmpty());
+        QVERIFY(f.env.dialogs.messages.isEmpty());
+    }
+
+    // A pick with the keys: an arrow key on the closed list, or the arrow
+    // keys and Enter in the open one.
+    void picks_with_the_keys()
+    {
+        NamesFixture f;
+        NamesPage *p = f.page;
+        QComboBox *origin = p->t1OriginCombo;
+        f.click(p->t1BoyChk);
+        focusByTab(origin);
+        QTest::keyClick(origin, Qt::Key_Down);
+        QCOMPARE(origin->currentText(), QStringLiteral("Arabic"));
+        QCOMPARE(p->t1BnamesCombo->count(), 0);
+        QCOMPARE(p->t1FnameCombo->count(), 0);
+        QVERIFY(!p->t1BoyChk->isChecked());
+
+        QTest::keyClick(origin, Qt::Key_Down, Qt::AltModifier);
+        QAbstractItemView *view = origin->view();
+        QTRY_VERIFY(view->isVisible());
+        // From "Arabic" down to "Irish".
+        for (int i = 0; i < 10; ++i)
+            QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, Qt::Key_Return);
+        QTRY_VERIFY(!view->isVisible());
+        QCOMPARE(origin->currentText(), QStringLiteral("Irish"));
+        QCOMPARE(entries(p->t1BnamesCombo), (QStringList{"Aidan", "Kelly"}));
+
+        focusByTab(p->t1BnamesCombo);
+        QTest::keyClick(p->t1BnamesCombo, Qt::Key_Down);
+        QCOMPARE(p->t1BnamesCombo->currentText(), QStringLiteral("Aidan"));
+        QCOMPARE(p->t1meaningofName->text(), QStringLiteral("little fiery one"));
+    }
+
+    // The same holds for a list made editable only after it was set up.
+    void typed_entry_on_a_list_made_editable_later()
+    {
+        QWidget host;
+        auto *box = new QComboBox(&host);
+        new QLineEdit(&host);
+        box->addItems({QStringLiteral("All"), QStringLiteral("Greek")});
+        attachTypedEntry(box);
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setCompleter(nullptr);
+        QSignalSpy picks(box, &QComboBox::activated);
+        focusByTab(box);
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box, QStringLiteral("Greek"));
+        QTest::keyClick(box, Qt::Key_Tab);
+        QVERIFY(!box->hasFocus());
+        QCOMPARE(picks.count(), 0);
+        QCOMPARE(box->currentIndex(), 0);
+        QCOMPARE(box->lineEdit()->maxLength(), std::numeric_limits<int>::max());
+    }
+
+    // Names of any length, as every other field keeps them.
+    void long_names_are_kept_whole()
+    {
+        NamesFixture f;
+        NamesPage *p = f.page;
+        const QString name = QString(40000, u'a') + u'Z';
+        f.click(p->t1GirlChk);
+        for (QComboBox *c : {p->t1BnamesCombo, p->t1GnamesCombo, p->t1OriginCombo, p->t1FnameCombo, p->t1MnameCombo}) {
+            c->lineEdit()->selectAll();
+            c->lineEdit()->insert(name);  // as a paste does
+            QCOMPARE(c->currentText().size(), name.size());
+        }
+        f.click(p->ct1Select);
+        QCOMPARE(f.kept(), QStringList{name + u'|' + name + QStringLiteral("|G")});
     }
 
     // --- the kept names ---

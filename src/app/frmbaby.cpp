@@ -133,7 +133,7 @@ void FrmBaby::buildMenus()
 void FrmBaby::showInstructions(int index)
 {
     if (!instruction_)
-        instruction_ = new InstructionWindow(*db_, nullptr);
+        instruction_ = new InstructionWindow(*db_, *platform_.dialogs, nullptr);
     instruction_->setWindowTitle(QStringLiteral("Tab %1 Instructions").arg(index + 1));
     // Activation reloads it too; loading here keeps caption and text together
     // even where the window manager refuses to activate it.

@@ -12,8 +12,8 @@
 
 namespace nurvane {
 
-InstructionWindow::InstructionWindow(PlannerDb &db, QWidget *owner)
-    : QWidget(owner, Qt::Window), db_(db)
+InstructionWindow::InstructionWindow(PlannerDb &db, Dialogs &dialogs, QWidget *owner)
+    : QWidget(owner, Qt::Window), db_(db), dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("instruction"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -23,6 +23,8 @@ InstructionWindow::InstructionWindow(PlannerDb &db, QWidget *owner)
     Text1->setGeometry(twipsRect(120, 120, 5055, 3615));
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setAccessibleName(QStringLiteral("Instructions"));
+    // Tab goes on to "&Close", as in the window's focus order.
+    Text1->setTabChangesFocus(true);
     Command1 = new QPushButton(QStringLiteral("&Close"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(twipsRect(3480, 3840, 1695, 255));
@@ -31,6 +33,11 @@ InstructionWindow::InstructionWindow(PlannerDb &db, QWidget *owner)
 }
 
 void InstructionWindow::loadText()
+{
+    load(true);
+}
+
+void InstructionWindow::load(bool tell)
 {
     static const QRegularExpression caption(QStringLiteral("^Tab ([1-6]) Instructions$"));
     const QRegularExpressionMatch m = caption.match(windowTitle());
@@ -43,16 +50,23 @@ void InstructionWindow::loadText()
         const QList<QSqlRecord> rows =
             db_.select(QStringLiteral("Select TipNotes From Tips Where Tip = ?"), {key});
         Text1->setPlainText(rows.isEmpty() ? QString() : PlannerDb::text(rows.first(), QStringLiteral("TipNotes")));
-    } catch (const DbError &) {
-        // The text is only a help; an unreadable row shows an empty one.
+        failureTold_ = false;
+    } catch (const DbError &e) {
+        // No other page's text may stay under this caption.
         Text1->clear();
+        // The window is activated again when the message closes; the same
+        // failure is told once, not in an endless round of messages.
+        if (tell || !failureTold_) {
+            failureTold_ = true;
+            dialogs_.message(e.text(), MsgIcon::Stop);
+        }
     }
 }
 
 bool InstructionWindow::event(QEvent *e)
 {
     if (e->type() == QEvent::WindowActivate)
-        loadText();
+        load(false);
     return QWidget::event(e);
 }
 

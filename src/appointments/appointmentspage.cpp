@@ -1,5 +1,6 @@
 #include "appointments/appointmentspage.h"
 
+#include "ui/accessibility.h"
 #include "ui/entryfields.h"
 #include "ui/widgets.h"
 #include "ui/recordlist.h"
@@ -31,6 +32,7 @@ const QString GuidelineInfo = QStringLiteral(
     "This is only a general guideline. What is normal for you may not be normal for someone else. Normal weight "
     "gain may vary from 20 to 35 pounds depending on your body type.");
 const QString CheckDateAndTime = QStringLiteral(" Check to see if you entered a valid date and time.");
+const QString DateTaken = QStringLiteral("An appointment on this date is already stored.");
 
 void setTextOf(QWidget *field, const QString &text)
 {
@@ -106,7 +108,7 @@ AppointmentsPage::AppointmentsPage(PageContext ctx, QWidget *page) : QWidget(pag
     setTextColour(t2TotalOfAve, QColor(128, 0, 0));
     t2TotalOfAve->setAlignment(Qt::AlignCenter);
     t2TotalOfAve->setCursor(Qt::PointingHandCursor);
-    t2TotalOfAve->setAccessibleName(label52->text());
+    announceAsValue(t2TotalOfAve, label52);
     QLabel *label39 = caption(p, "Label39", QStringLiteral("<- Click"), twipsRect(4440, 3120, 735, 255));
     setTextColour(label39, QColor(255, 0, 0));
 
@@ -197,6 +199,8 @@ void AppointmentsPage::LoadAppointment()
     // right after, has the last word.
     for (const auto &[field, column] : columns)
         setTextOf(field, PlannerDb::text(row, QString::fromLatin1(column)));
+    // What is shown now is a stored appointment: the next save edits it.
+    NewAppointment = false;
     t2DeleteAppointment->show();
     if (const auto gained = roundToInt16(leadingNumber(t2AmountGained->text()))) {
         TotalGained = *gained;
@@ -216,7 +220,7 @@ void AppointmentsPage::SaveAppointment()
             {QStringLiteral("Gained"), t2AmountGained->text()},
             {QStringLiteral("Heart_Rate"), t2Heartrate->text()},
             {QStringLiteral("Tests_Performed"), t2TestsPerformed->text()},
-            {QStringLiteral("Comments"), t2Comments->toPlainText()},
+            {QStringLiteral("Comments"), exactText(t2Comments)},
         };
         {
             PlannerDb::Transaction t(ctx_.db);
@@ -239,7 +243,10 @@ void AppointmentsPage::SaveAppointment()
             ctx_.dialogs().message(e.text() + CheckDateAndTime, MsgIcon::Stop);
             break;
         default:
-            ctx_.dialogs().message(numberText(e.number()), MsgIcon::None);
+            // The number, then what it means in plain words.
+            ctx_.dialogs().message(numberText(e.number()) + u' '
+                                       + (e.number() == ErrDuplicateKey ? DateTaken : e.text()),
+                                   MsgIcon::None);
             break;
         }
     }
@@ -269,6 +276,9 @@ void AppointmentsPage::NewRecord()
 {
     t2AppointmentDate->setEnabled(true);
     NewAppointment = true;
+    // "Delete Appointment" stays shown, but with no line picked it deletes
+    // nothing while the new appointment is typed.
+    selectNoLine(t2AppointmentLst);
     clearFields();
     t2AppointmentDate->setFocus();
 }

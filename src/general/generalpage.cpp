@@ -1,5 +1,6 @@
 #include "general/generalpage.h"
 
+#include "ui/accessibility.h"
 #include "ui/entryfields.h"
 #include "ui/widgets.h"
 #include "data/plannerdb.h"
@@ -98,7 +99,7 @@ GeneralPage::GeneralPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(c
         v->setGeometry(r);
         v->setFrameStyle(QFrame::Box | QFrame::Plain);
         setTextColour(v, QColor(128, 0, 0));
-        v->setAccessibleName(caption->text());
+        announceAsValue(v, caption);
     };
     t0CurrentWeek = new QLabel(p);
     valueLabel(t0CurrentWeek, "t0CurrentWeek", twipsRect(4560, 3360, 735, 285), l14);
@@ -184,10 +185,9 @@ void GeneralPage::SaveGeneralInfo()
 
 void GeneralPage::clearCalendar()
 {
-    t0DateDue->clear();
-    t0CurrentWeek->clear();
-    t0Trimester->clear();
-    t0Symptoms->clear();
+    // setText, not clear(): only setText tells a screen reader.
+    for (QLabel *value : std::initializer_list<QLabel *>{t0DateDue, t0CurrentWeek, t0Trimester, t0Symptoms})
+        value->setText(QString());
 }
 
 void GeneralPage::CalculatePregnancy(bool tellUser)
@@ -209,7 +209,7 @@ void GeneralPage::CalculatePregnancy(bool tellUser)
                 QStringLiteral("\"%1\" in \"Date of Last Period:\" is not a date that Nurvane can read, so the due "
                                "date and the current week cannot be worked out. Please type the date the way your "
                                "computer shows dates, for example %2.")
-                    .arg(text, shortDateText(today)),
+                    .arg(quotedForMessage(text), shortDateText(today)),
                 MsgIcon::Warning);
         else
             ctx_.dialogs().message(

@@ -1,5 +1,6 @@
 #include "names/namespage.h"
 
+#include "ui/entryfields.h"
 #include "ui/widgets.h"
 #include "data/plannerdb.h"
 #include "data/reported.h"
@@ -168,7 +169,10 @@ NamesPage::NamesPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(ctx)
         QWidget::setTabOrder(order[i], order[i + 1]);
 
     // `activated` is a user's pick, also of the entry already shown, and
-    // never a fill; where the program selects an entry it runs the handler.
+    // never a fill nor a typed text; where the program selects an entry it
+    // runs the handler.
+    for (QComboBox *list : {t1BnamesCombo, t1GnamesCombo, t1OriginCombo, t1FnameCombo, t1MnameCombo})
+        attachTypedEntry(list);
     connect(t1OriginCombo, &QComboBox::activated, this, [this] { reported([this] { originPicked(); }); });
     connect(t1BoyChk, &QRadioButton::clicked, this, [this] { reported([this] { optionChosen(true); }); });
     connect(t1GirlChk, &QRadioButton::clicked, this, [this] { reported([this] { optionChosen(false); }); });

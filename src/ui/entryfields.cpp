@@ -1,5 +1,7 @@
 #include "ui/entryfields.h"
 
+#include <QChildEvent>
+#include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -9,6 +11,8 @@
 #include <QPointer>
 #include <QTextCursor>
 #include <QTimer>
+
+#include <limits>
 
 namespace nurvane {
 
@@ -20,6 +24,19 @@ void Selectedtext(QWidget *field)
     } else if (auto *edit = qobject_cast<QPlainTextEdit *>(field)) {
         if (!edit->document()->isEmpty())
             edit->selectAll();
+    }
+}
+
+bool focusArrived(const QFocusEvent *e)
+{
+    switch (e->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::MouseFocusReason:
+    case Qt::ShortcutFocusReason:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -100,6 +117,8 @@ void attachSelectAll(QWidget *field, std::function<void()> afterFocus)
     new FieldFilter(
         field,
         [guard, afterFocus](QFocusEvent *e) {
+            if (!focusArrived(e))
+                return;
             Selectedtext(guard);
             // A mouse click places the cursor after the focus arrives;
             // select again once it has.
@@ -123,6 +142,49 @@ void attachNoApostrophe(QLineEdit *field)
     new FieldFilter(field, {}, {}, [](QObject *, QKeyEvent *e) {
         return e->type() == QEvent::KeyPress && e->text() == QStringLiteral("'");
     });
+}
+
+namespace {
+
+// Qt's editable drop-down takes an entry's text, typed and left, for a pick
+// of that entry (it answers the line edit's editingFinished); that answer
+// is cut here, and the line edit's own length limit lifted.
+class TypedEntry : public QObject {
+public:
+    explicit TypedEntry(QComboBox *list) : QObject(list), list_(list)
+    {
+        list->installEventFilter(this);
+        treat();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        // A line edit made later is polished before anyone can type into it.
+        if (event->type() == QEvent::ChildPolished)
+            treat();
+        return false;
+    }
+
+private:
+    void treat()
+    {
+        QLineEdit *edit = list_->lineEdit();
+        if (!edit || edit == treated_)
+            return;
+        treated_ = edit;
+        edit->setMaxLength(std::numeric_limits<int>::max());
+        QObject::disconnect(edit, &QLineEdit::editingFinished, list_, nullptr);
+    }
+    QComboBox *list_;
+    QPointer<QLineEdit> treated_;
+};
+
+} // namespace
+
+void attachTypedEntry(QComboBox *list)
+{
+    new TypedEntry(list);
 }
 
 void attachHelpLabel(QWidget *field, QLabel *label, const QString &help)

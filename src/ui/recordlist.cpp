@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -63,6 +64,12 @@ void removeLine(QListWidget *list, QListWidgetItem *line)
     // A single-selection view selects a neighbour of a removed current line;
     // the user picked none.
     delete list->takeItem(list->row(line));
+    selectNoLine(list);
+}
+
+void selectNoLine(QListWidget *list)
+{
+    const QSignalBlocker quiet(list);
     list->clearSelection();
     list->setCurrentItem(nullptr);
 }
@@ -76,15 +83,29 @@ QListWidgetItem *selectedLine(const QListWidget *list)
 namespace {
 
 // A view makes its first line current when it receives the focus with none
-// picked, and the first arrow key would then move past that line.
-class NoLineOnFocus : public QObject {
+// picked, and the first arrow key would then move past that line. It also
+// tells of no press on the line already selected, which changes no
+// selection; the press is noted here before the view sees it.
+class LineWatch : public QObject {
 public:
-    explicit NoLineOnFocus(QListWidget *list) : QObject(list), list_(list) { list->installEventFilter(this); }
+    explicit LineWatch(QListWidget *list) : QObject(list), list_(list), viewport_(list->viewport())
+    {
+        list->installEventFilter(this);
+        viewport_->installEventFilter(this);
+    }
+    // The line under the last mouse press was already selected.
+    bool pressOnSelected = false;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusIn)
+        // The viewport is compared by its address: it also sees events while
+        // the list is being destroyed.
+        if (watched == viewport_ && event->type() == QEvent::MouseButtonPress) {
+            const QListWidgetItem *line = list_->itemAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+            pressOnSelected = line && line->isSelected();
+        }
+        if (watched == list_ && event->type() == QEvent::FocusIn)
             QTimer::singleShot(0, list_, [list = list_] {
                 if (selectedLine(list) || !list->currentItem())
                     return;
@@ -96,18 +117,24 @@ protected:
 
 private:
     QListWidget *list_;
+    QObject *viewport_;
 };
 
 } // namespace
 
 void onLineClicked(QListWidget *list, QObject *receiver, std::function<void()> onClick)
 {
-    new NoLineOnFocus(list);
+    auto *watch = new LineWatch(list);
     // Selection, not the current row: a list that receives the focus makes
     // its first line current without anyone picking it.
     QObject::connect(list, &QListWidget::itemSelectionChanged, receiver, [list, onClick] {
         if (selectedLine(list))
             onClick();
+    });
+    QObject::connect(list, &QListWidget::itemPressed, receiver, [list, watch, onClick](QListWidgetItem *line) {
+        if (watch->pressOnSelected && line->isSelected() && line == selectedLine(list))
+            onClick();
+        watch->pressOnSelected = false;
     });
 }
 

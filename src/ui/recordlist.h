@@ -36,13 +36,16 @@ void replaceLines(QListWidget *list, const QList<KeyedLine> &lines);
 QVariant lineKey(const QListWidgetItem *line);
 // Removes one line; the others stay as they are and none is selected.
 void removeLine(QListWidget *list, QListWidgetItem *line);
+// Leaves no line selected (as a new record starts); this is no click.
+void selectNoLine(QListWidget *list);
 
 // The selected line, or none.
 QListWidgetItem *selectedLine(const QListWidget *list);
 
-// Runs `onClick` whenever the user selects a line, with the mouse or the
-// keys; the list's own changes of selection (while being filled, or after a
-// line is removed) do not count.
+// Runs `onClick` whenever the user picks a line: a mouse press on a line
+// (the one already highlighted too) or a selection with the keys. The
+// list's own changes of selection (while being filled, or after a line is
+// removed) do not count.
 void onLineClicked(QListWidget *list, QObject *receiver, std::function<void()> onClick);
 
 } // namespace nurvane

@@ -1,5 +1,7 @@
 #include "ui/sstab.h"
 
+#include "ui/accessibility.h"
+
 #include <QShortcut>
 
 namespace nurvane {
@@ -10,24 +12,30 @@ SSTab::SSTab(const QStringList &captions, QSize size, int pageAreaHeight, QWidge
     setFixedSize(size);
     stack_->setGeometry(0, 0, size.width(), pageAreaHeight);
     stack_->setFrameStyle(QFrame::Box | QFrame::Raised);
+    // The tabs sit in a row of their own, which a screen reader is told is
+    // the page tab list.
+    auto *tabRow = new QWidget(this);
+    tabRow->setObjectName(QStringLiteral("SSTab1Tabs"));
+    tabRow->setGeometry(0, pageAreaHeight, size.width(), size.height() - pageAreaHeight);
     const int rows = 2, perRow = (captions.size() + 1) / rows;
     const int tabHeight = (size.height() - pageAreaHeight) / rows;
     const int tabWidth = size.width() / perRow;
     for (int i = 0; i < captions.size(); ++i) {
+        const QString plain = plainCaption(captions[i]);
         auto *page = new QWidget;
+        page->setAccessibleName(plain);
         stack_->addWidget(page);
         pages_ << page;
 
-        auto *tab = new QToolButton(this);
+        auto *tab = new QToolButton(tabRow);
         tab->setText(captions[i]);
         tab->setCheckable(true);
         tab->setAutoRaise(false);
         tab->setFocusPolicy(Qt::TabFocus);
-        QString plain = captions[i];
-        tab->setAccessibleName(plain.replace(QStringLiteral("&&"), QStringLiteral("&")));
+        tab->setAccessibleName(plain);
         const int row = i / perRow, col = i % perRow;
         const int w = col == perRow - 1 ? size.width() - col * tabWidth : tabWidth;
-        tab->setGeometry(col * tabWidth, pageAreaHeight + row * tabHeight, w, tabHeight);
+        tab->setGeometry(col * tabWidth, row * tabHeight, w, tabHeight);
         group_->addButton(tab, i);
         // The page in front is told by its tab's bold caption.
         connect(tab, &QToolButton::toggled, tab, [tab](bool on) {
@@ -37,6 +45,7 @@ SSTab::SSTab(const QStringList &captions, QSize size, int pageAreaHeight, QWidge
         });
         tabs_ << tab;
     }
+    announceAsPageTabs(tabRow, group_->buttons());
     connect(group_, &QButtonGroup::idClicked, this, &SSTab::setCurrentIndex);
     // Keyboard users switch pages as in any tabbed window.
     auto *next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
