@@ -95,6 +95,7 @@ NotesPage::NotesPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(ctx)
     // Typing only edits the text: nothing is completed or added to the list.
     t6DatesCombo->setInsertPolicy(QComboBox::NoInsert);
     t6DatesCombo->setCompleter(nullptr);
+    attachTypedEntry(t6DatesCombo);
     entries_ = new KeyedEntries(t6DatesCombo);
     t6DatesCombo->setModel(entries_);
     // The size is fixed; measuring thousands of entries for a size hint is waste.
