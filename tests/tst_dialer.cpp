@@ -189,6 +189,37 @@ private slots:
         QCOMPARE(r.w->state().NumberToDial, QStringLiteral("555-0142"));
     }
 
+    // The modem echoes the dial command; a number with "OK" in it must not
+    // pass for the modem's answer.
+    void ok_counts_only_after_the_echo_data()
+    {
+        QTest::addColumn<bool>("echo");
+        QTest::addColumn<QList<QByteArray>>("replies");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("echo, then silence") << true << QList<QByteArray>{} << false;
+        QTest::newRow("echo, then OK") << true << QList<QByteArray>{"\r\nOK\r\n"} << true;
+        QTest::newRow("echo off, OK") << false << QList<QByteArray>{"\r\nOK\r\n"} << true;
+        QTest::newRow("echo split inside OK, silence")
+            << false << QList<QByteArray>{"AT&D2DT1-800-BO", "OKS;\r"} << false;
+        QTest::newRow("echo split inside OK, then OK")
+            << false << QList<QByteArray>{"\r\nAT&D2DT1-800-BO", "OKS;\r", "\r\nOK\r\n"} << true;
+    }
+    void ok_counts_only_after_the_echo()
+    {
+        QFETCH(bool, echo);
+        QFETCH(QList<QByteArray>, replies);
+        QFETCH(bool, answered);
+        Rig r;
+        r.modem.setEcho(echo);
+        r.dialer->setAnswerTimeLimit(answered ? 3s : 400ms);
+        r.answerOk(replies, 40);
+        r.dialFrom("t0ClinicPhone", QStringLiteral("1-800-BOOKS"));
+        QTRY_COMPARE(r.modem.received(), dialOf("1-800-BOOKS") + HangUp);
+        QCOMPARE(r.env.dialogs.messages.size(), 1);
+        QCOMPARE(r.env.dialogs.lastText(), answered ? PickUp : NoAnswer);
+        QVERIFY(!r.serial.isOpen());
+    }
+
     void dial_sends_the_number_as_typed_data()
     {
         QTest::addColumn<QString>("number");
@@ -452,6 +483,14 @@ private slots:
         QTest::newRow("3x reads as 3") << QByteArray("[modem port]\nMODEM = 3x\n") << 2 << -1 << "3";
         QTest::newRow("Com4 changed to Com1") << QByteArray("[Modem Port]\nModem=4\n") << 3 << 0 << "1";
         QTest::newRow("garbage shows none") << QByteArray("[Modem Port]\nModem=COM1\n") << -1 << 3 << "4";
+        // The port is the number of the leading digits, never a rounded one.
+        QTest::newRow("2.6 shows Com2") << QByteArray("[Modem Port]\nModem=2.6\n") << 1 << -1 << "2";
+        QTest::newRow("1e1 shows Com1") << QByteArray("[Modem Port]\nModem=1e1\n") << 0 << -1 << "1";
+        QTest::newRow("blank before 4 shows Com4") << QByteArray("[Modem Port]\nModem= 4\n") << 3 << -1 << "4";
+        QTest::newRow("0 shows none") << QByteArray("[Modem Port]\nModem=0\n") << -1 << -1 << "";
+        QTest::newRow("empty shows none") << QByteArray("[Modem Port]\nModem=\n") << -1 << -1 << "";
+        QTest::newRow("-1 shows none") << QByteArray("[Modem Port]\nModem=-1\n") << -1 << -1 << "";
+        QTest::newRow("65538 shows none") << QByteArray("[Modem Port]\nModem=65538\n") << -1 << -1 << "";
     }
     void commport_window()
     {

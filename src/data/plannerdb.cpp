@@ -2,6 +2,7 @@
 
 #include "data/referencedata.h"
 #include "platform/datetext.h"
+#include "platform/placefile.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -47,6 +48,15 @@ QString constrainedColumn(const QString &engineText)
         col = col.left(comma);
     const qsizetype dot = col.lastIndexOf(u'.');
     return dot >= 0 ? col.mid(dot + 1) : col;
+}
+
+// SQLITE_BUSY or SQLITE_LOCKED, also as extended codes: another connection
+// held the file past the busy timeout.
+bool heldByAnother(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok && ((code & 0xff) == 5 || (code & 0xff) == 6);
 }
 
 void bindAll(QSqlQuery &q, const QVariantList &binds)
@@ -96,7 +106,7 @@ void PlannerDb::openConnection(const QString &file, bool readOnly)
         db.close();
     db.setDatabaseName(file);
     // A second copy of the program waits a moment instead of failing.
-    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000");
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(options_.busyTimeoutMs);
     if (readOnly)
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
     db.setConnectOptions(options);
@@ -136,8 +146,13 @@ void PlannerDb::verifyPlannerFile()
     int version = -1;
     {
         QSqlQuery q(database());
-        if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+        if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+            if (heldByAnother(q.lastError())) {
+                database().close();
+                throw DbOpenError(inUseText(path_));
+            }
             refuse(QStringLiteral("it is not a planner database (%1).").arg(q.lastError().databaseText()));
+        }
         while (q.next())
             tables.insert(q.value(0).toString().toLower());
         if (q.exec(QStringLiteral("PRAGMA user_version")) && q.next())
@@ -176,10 +191,10 @@ void PlannerDb::runScript(const QString &script)
 
 void PlannerDb::create()
 {
-    // Built aside and moved into place, so a crash never leaves a half-made
-    // planner database that would then be refused.
-    const QString partial = path_ + QStringLiteral(".new");
-    QFile::remove(partial);
+    // Built aside under a name of its own and moved into place, so a crash
+    // never leaves a half-made planner database that would then be refused,
+    // and two copies starting at once never touch each other's file.
+    const QString partial = uniqueNameBeside(path_);
     ensureReferenceResources();
     const auto fail = [&](const QString &why) {
         if (QSqlDatabase::contains(connection_))
@@ -207,11 +222,46 @@ void PlannerDb::create()
         fail(e.text());
     }
 
-    if (!QFile::rename(partial, path_)) {
+    if (options_.beforePlacing)
+        options_.beforePlacing();
+    QString why;
+    switch (placeWithoutReplacing(partial, path_, &why)) {
+    case Placement::Placed:
+        return;
+    case Placement::TargetExists:
+        // Another copy of the program made it first: that one is used.
         QFile::remove(partial);
-        throw DbOpenError(QStringLiteral("A new planner database could not be created at \"%1\": the file could not be put in place.")
-                              .arg(QDir::toNativeSeparators(path_)));
+        return;
+    case Placement::Failed:
+        fail(QStringLiteral("the file could not be put in place (%1).").arg(why));
     }
+}
+
+bool copyPlannerFile(const QString &from, const QString &to)
+{
+    const QString partial = uniqueNameBeside(to);
+    const auto fail = [&](const QString &why) {
+        QFile::remove(partial);
+        throw DbOpenError(QStringLiteral("The planner database \"%1\" could not be copied to \"%2\": %3")
+                              .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to), why));
+    };
+    QFile source(from);
+    if (!source.copy(partial))
+        fail(source.errorString());
+    // The copy keeps the original's modes, which in a folder nobody may
+    // write are often read-only; the user's own copy must take their edits.
+    QFile::setPermissions(partial, QFile::permissions(partial) | QFile::ReadOwner | QFile::WriteOwner);
+    QString why;
+    switch (placeWithoutReplacing(partial, to, &why)) {
+    case Placement::Placed:
+        return true;
+    case Placement::TargetExists:
+        QFile::remove(partial);
+        return false;
+    case Placement::Failed:
+        fail(why);
+    }
+    return false;
 }
 
 PlannerDb::Transaction::Transaction(PlannerDb &db) : db_(db)
@@ -431,6 +481,13 @@ bool PlannerDb::yes(const QSqlRecord &row, const QString &column)
 {
     const QVariant v = row.value(column);
     return !v.isNull() && v.toInt() != 0;
+}
+
+QString PlannerDb::inUseText(const QString &path)
+{
+    return QStringLiteral("The planner database \"%1\" is in use by another program. Close that program and "
+                          "start Nurvane again. The file has not been changed.")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 DbError PlannerDb::errorFrom(const QSqlError &error, const QString &path)
