@@ -148,6 +148,47 @@ private slots:
         QVERIFY(db.rowCount("Baby_Name") >= 1500);
     }
 
+    // The reference rows arrive exactly as shipped, in order, whatever
+    // characters they hold.
+    void reference_rows_are_stored_exactly()
+    {
+        TestEnv env;
+        PlannerDb db(env.dbPath());
+        db.open();
+        const auto stored = [&] {
+            QStringList rows;
+            for (const QSqlRecord &r : db.select("SELECT * FROM Baby_Name ORDER BY rowid"))
+                rows << QStringList{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
+                                    r.value(3).toString(), r.value(4).toString()}.join(u'|');
+            for (const QSqlRecord &r : db.select("SELECT Tip, TipNotes FROM Tips ORDER BY rowid"))
+                rows << r.value(0).toString() + u'|' + r.value(1).toString();
+            return rows;
+        };
+        const auto expected = [](const QList<NameRecord> &names, const QList<TipRecord> &tips) {
+            QStringList rows;
+            for (const NameRecord &n : names)
+                rows << QStringList{n.name, n.boy ? "1" : "0", n.girl ? "1" : "0", n.origin, n.meaning}.join(u'|');
+            for (const TipRecord &t : tips)
+                rows << t.title + u'|' + t.text;
+            return rows;
+        };
+        QCOMPARE(stored(), expected(parseNames(shippedNames()), parseTips(shippedTips())));
+
+        const QList<NameRecord> names = {
+            {"Zoë", true, false, "Greek", "\"life\", said \\ with a backslash"},
+            {"", false, true, "", ""},
+            {"Tab\there", true, true, "Line\nbreak", "ctrl \x01\x1f end, \u00a0nbsp \u2028 ls, \U0001F476 baby"},
+        };
+        const QList<TipRecord> tips = {{"Quote \"me\"", "two\nlines\r\nand [brackets], {braces}"}};
+        db.execute("DELETE FROM Baby_Name");
+        db.execute("DELETE FROM Tips");
+        loadReferenceData(db, tips, names);
+        QCOMPARE(stored(), expected(names, tips));
+        QCOMPARE(db.select("SELECT typeof(Boy), typeof(Name) FROM Baby_Name").first().value(0).toString(),
+                 QStringLiteral("integer"));
+        QCOMPARE(db.select("SELECT COUNT(*) FROM Baby_Name WHERE Boy = 1").first().value(0).toInt(), 2);
+    }
+
     void shipped_tips_parse_cleanly()
     {
         const QList<TipRecord> tips = parseTips(shippedTips());

@@ -14,6 +14,9 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace nurvane {
 
 namespace {
@@ -170,7 +173,7 @@ void PlannerDb::verifyPlannerFile()
         refuse(QStringLiteral("it was written by a newer version of Nurvane."));
 }
 
-void PlannerDb::runScript(const QString &script)
+void PlannerDb::runScript(const QString &script, QStringList *indexes)
 {
     QStringList statements;
     QString current;
@@ -179,7 +182,10 @@ void PlannerDb::runScript(const QString &script)
             continue;
         current += line + u'\n';
         if (line.trimmed().endsWith(u';')) {
-            statements << current;
+            if (indexes && current.trimmed().startsWith(QStringLiteral("CREATE INDEX"), Qt::CaseInsensitive))
+                *indexes << current;
+            else
+                statements << current;
             current.clear();
         }
     }
@@ -188,6 +194,20 @@ void PlannerDb::runScript(const QString &script)
         if (!q.exec(s))
             throw errorFrom(q.lastError(), path_);
 }
+
+namespace {
+// The built file reaches the disk before its name is put in place, and the
+// name before anyone relies on it.
+bool syncToDisk(const QString &path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+} // namespace
 
 void PlannerDb::create()
 {
@@ -205,17 +225,26 @@ void PlannerDb::create()
     };
     try {
         openConnection(partial, false);
+        // A file nobody uses until it is complete needs no journal and no
+        // syncing on the way; it is synced once, whole, before it is placed.
+        execute(QStringLiteral("PRAGMA journal_mode = OFF"));
+        execute(QStringLiteral("PRAGMA synchronous = OFF"));
         QFile schema(QStringLiteral(":/data/schema.sql"));
         if (!schema.open(QIODevice::ReadOnly))
             throw DbError(ErrOther, QStringLiteral("the program's database layout is missing."));
         {
             Transaction t(*this);
-            runScript(QString::fromUtf8(schema.readAll()));
+            // Indexes are built once over the loaded rows, not row by row.
+            QStringList indexes;
+            runScript(QString::fromUtf8(schema.readAll()), &indexes);
             loadReferenceData(*this, parseTips(shippedTips()), parseNames(shippedNames()));
+            runScript(indexes.join(QString()));
             execute(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
             t.commit();
         }
         database().close();
+        if (!syncToDisk(partial, O_RDWR))
+            throw DbError(ErrOther, QStringLiteral("it could not be written to the disk."));
     } catch (const DbError &e) {
         fail(e.text());
     } catch (const DbOpenError &e) {
@@ -227,6 +256,7 @@ void PlannerDb::create()
     QString why;
     switch (placeWithoutReplacing(partial, path_, &why)) {
     case Placement::Placed:
+        syncToDisk(QFileInfo(path_).absolutePath(), O_RDONLY | O_DIRECTORY);
         return;
     case Placement::TargetExists:
         // Another copy of the program made it first: that one is used.
@@ -251,9 +281,12 @@ bool copyPlannerFile(const QString &from, const QString &to)
     // The copy keeps the original's modes, which in a folder nobody may
     // write are often read-only; the user's own copy must take their edits.
     QFile::setPermissions(partial, QFile::permissions(partial) | QFile::ReadOwner | QFile::WriteOwner);
+    if (!syncToDisk(partial, O_RDWR))
+        fail(QStringLiteral("the copy could not be written to the disk."));
     QString why;
     switch (placeWithoutReplacing(partial, to, &why)) {
     case Placement::Placed:
+        syncToDisk(QFileInfo(to).absolutePath(), O_RDONLY | O_DIRECTORY);
         return true;
     case Placement::TargetExists:
         QFile::remove(partial);

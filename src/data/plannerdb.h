@@ -99,7 +99,8 @@ private:
     void create();
     void verifyPlannerFile();
     void openConnection(const QString &file, bool readOnly);
-    void runScript(const QString &script);
+    // With `indexes`, CREATE INDEX statements are handed back, not run.
+    void runScript(const QString &script, QStringList *indexes = nullptr);
 
     QString path_;
     Options options_;

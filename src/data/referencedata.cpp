@@ -3,7 +3,6 @@
 #include "data/plannerdb.h"
 
 #include <QFile>
-#include <QSqlQuery>
 
 // The schema and reference data live in the static library's resources,
 // which the linker keeps only when they are named.
@@ -93,27 +92,70 @@ QList<NameRecord> parseNames(const QString &text, QList<int> *bad)
 QString shippedTips() { return resourceText(QStringLiteral(":/data/tips.txt")); }
 QString shippedNames() { return resourceText(QStringLiteral(":/data/names.tsv")); }
 
+namespace {
+
+void appendJsonText(QString &out, const QString &text)
+{
+    out += u'"';
+    for (const QChar c : text) {
+        if (c == u'"' || c == u'\\') {
+            out += u'\\';
+            out += c;
+        } else if (c.unicode() < 0x20) {
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        } else {
+            out += c;
+        }
+    }
+    out += u'"';
+}
+
+// All rows in one statement: they travel as one JSON array of arrays, which
+// the engine unpacks itself. Binding values one at a time costs far more
+// than storing them.
+void insertRows(PlannerDb &db, const QString &table, const QStringList &columns, const QString &rows)
+{
+    QStringList picks;
+    for (int i = 0; i < columns.size(); ++i)
+        picks << QStringLiteral("value ->> %1").arg(i);
+    db.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM json_each(?) ORDER BY key")
+                   .arg(table, columns.join(QStringLiteral(", ")), picks.join(QStringLiteral(", "))),
+               {rows});
+}
+
+} // namespace
+
 void loadReferenceData(PlannerDb &db, const QList<TipRecord> &tips, const QList<NameRecord> &names)
 {
     PlannerDb::Transaction t(db);
-    QSqlQuery q(db.database());
-    q.prepare(QStringLiteral("INSERT INTO Tips (Tip, TipNotes) VALUES (?, ?)"));
+    QString rows = QStringLiteral("[");
     for (const TipRecord &tip : tips) {
-        q.addBindValue(tip.title);
-        q.addBindValue(tip.text);
-        if (!q.exec())
-            throw PlannerDb::errorFrom(q.lastError(), db.path());
+        rows += rows.size() > 1 ? QStringLiteral(",[") : QStringLiteral("[");
+        appendJsonText(rows, tip.title);
+        rows += u',';
+        appendJsonText(rows, tip.text);
+        rows += u']';
     }
-    q.prepare(QStringLiteral("INSERT INTO Baby_Name (Name, Boy, Girl, Origin, Meaning) VALUES (?, ?, ?, ?, ?)"));
+    rows += u']';
+    insertRows(db, QStringLiteral("Tips"), {QStringLiteral("Tip"), QStringLiteral("TipNotes")}, rows);
+
+    rows = QStringLiteral("[");
+    rows.reserve(names.size() * 64);
     for (const NameRecord &n : names) {
-        q.addBindValue(n.name);
-        q.addBindValue(n.boy ? 1 : 0);
-        q.addBindValue(n.girl ? 1 : 0);
-        q.addBindValue(n.origin);
-        q.addBindValue(n.meaning);
-        if (!q.exec())
-            throw PlannerDb::errorFrom(q.lastError(), db.path());
+        rows += rows.size() > 1 ? QStringLiteral(",[") : QStringLiteral("[");
+        appendJsonText(rows, n.name);
+        rows += n.boy ? QStringLiteral(",1") : QStringLiteral(",0");
+        rows += n.girl ? QStringLiteral(",1,") : QStringLiteral(",0,");
+        appendJsonText(rows, n.origin);
+        rows += u',';
+        appendJsonText(rows, n.meaning);
+        rows += u']';
     }
+    rows += u']';
+    insertRows(db, QStringLiteral("Baby_Name"),
+               {QStringLiteral("Name"), QStringLiteral("Boy"), QStringLiteral("Girl"), QStringLiteral("Origin"),
+                QStringLiteral("Meaning")},
+               rows);
     t.commit();
 }
 
