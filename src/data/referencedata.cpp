@@ -118,7 +118,7 @@ void insertRows(PlannerDb &db, const QString &table, const QStringList &columns,
     QStringList picks;
     for (int i = 0; i < columns.size(); ++i)
         picks << QStringLiteral("value ->> %1").arg(i);
-    db.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM json_each(?) ORDER BY key")
+    db.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM json_each(?)")
                    .arg(table, columns.join(QStringLiteral(", ")), picks.join(QStringLiteral(", "))),
                {rows});
 }
