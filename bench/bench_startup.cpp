@@ -22,6 +22,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -40,12 +41,16 @@ struct Folders {
 };
 Folders *folders = nullptr;
 
-// Seconds from spawning `exe` to its "painted" line; negative on failure.
-double secondsToFirstPaint(const QString &exe)
+struct Run {
+    double wall = -1; // seconds from spawning to the "painted" line; negative on failure
+    double cpu = 0;   // user and system time of the whole process
+};
+
+Run runToFirstPaint(const QString &exe)
 {
     int out[2];
     if (pipe(out) != 0)
-        return -1;
+        return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
@@ -58,7 +63,7 @@ double secondsToFirstPaint(const QString &exe)
     const int spawned = posix_spawn(&pid, path.constData(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
-    double seconds = -1;
+    Run run;
     if (spawned == 0) {
         std::string got;
         char buf[256];
@@ -70,14 +75,17 @@ double secondsToFirstPaint(const QString &exe)
             got.append(buf, size_t(n));
         }
         if (got.find("painted\n") != std::string::npos)
-            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            run.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         else
             kill(pid, SIGKILL);
         int status = 0;
-        waitpid(pid, &status, 0);
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        const auto secs = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+        run.cpu = secs(usage.ru_utime) + secs(usage.ru_stime);
     }
     close(out[0]);
-    return seconds;
+    return run;
 }
 
 void fillPlanner()
@@ -111,40 +119,44 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+struct Side {
+    std::vector<double> wall, cpu;
+};
+
 struct Summary {
     std::string name;
-    double programMin, programMedian, floorMin, floorMedian;
+    Side program, floor;
 };
 std::vector<Summary> summaries;
+
+double minimum(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
 
 // One iteration is one program run and one floor run, in turn; the program
 // side's time is the iteration's time.
 void measure(benchmark::State &state, const char *name, bool firstStart)
 {
-    std::vector<double> program, floor;
-    bool ok = true;
+    Summary s{name, {}, {}};
     for (auto _ : state) {
         if (firstStart)
             QFile::remove(folders->planner());
-        const double p = secondsToFirstPaint(folders->program);
-        const double f = secondsToFirstPaint(folders->floor);
-        if (p < 0 || f < 0 || (firstStart && !QFile::exists(folders->planner()))) {
-            ok = false;
+        const Run p = runToFirstPaint(folders->program);
+        const Run f = runToFirstPaint(folders->floor);
+        if (p.wall < 0 || f.wall < 0 || (firstStart && !QFile::exists(folders->planner()))) {
             state.SkipWithError("a process did not paint its window");
-            break;
+            return;
         }
-        program.push_back(p);
-        floor.push_back(f);
-        state.SetIterationTime(p);
+        s.program.wall.push_back(p.wall);
+        s.program.cpu.push_back(p.cpu);
+        s.floor.wall.push_back(f.wall);
+        s.floor.cpu.push_back(f.cpu);
+        state.SetIterationTime(p.wall);
     }
-    if (!ok || program.empty())
+    if (s.program.wall.empty())
         return;
-    const Summary s{name, *std::min_element(program.begin(), program.end()), median(program),
-                    *std::min_element(floor.begin(), floor.end()), median(floor)};
-    state.counters["floor_min_ms"] = s.floorMin * 1000;
-    state.counters["floor_median_ms"] = s.floorMedian * 1000;
-    state.counters["ratio_min"] = s.programMin / s.floorMin;
-    state.counters["ratio_median"] = s.programMedian / s.floorMedian;
+    state.counters["floor_min_ms"] = minimum(s.floor.wall) * 1000;
+    state.counters["floor_median_ms"] = median(s.floor.wall) * 1000;
+    state.counters["ratio_min"] = minimum(s.program.wall) / minimum(s.floor.wall);
+    state.counters["ratio_median"] = median(s.program.wall) / median(s.floor.wall);
     summaries.push_back(s);
 }
 
@@ -154,13 +166,13 @@ void BM_StartupExistingPlanner(benchmark::State &state)
         fillPlanner();
     measure(state, "existing planner", false);
 }
-BENCHMARK(BM_StartupExistingPlanner)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupExistingPlanner)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 void BM_StartupFirstStart(benchmark::State &state)
 {
     measure(state, "first start", true);
 }
-BENCHMARK(BM_StartupFirstStart)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupFirstStart)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -188,16 +200,23 @@ int main(int argc, char **argv)
         return 1;
     }
     // Neither side pays for the first read from disk.
-    secondsToFirstPaint(f.program);
-    secondsToFirstPaint(f.floor);
+    runToFirstPaint(f.program);
+    runToFirstPaint(f.floor);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    for (const Summary &s : summaries)
-        std::printf("%s: program min %.1f ms, median %.1f ms; floor min %.1f ms, median %.1f ms; "
+    const auto line = [](const char *what, const Side &p, const Side &f, bool wall) {
+        const std::vector<double> &pv = wall ? p.wall : p.cpu, &fv = wall ? f.wall : f.cpu;
+        std::printf("  %s: program min %.1f ms, median %.1f ms; floor min %.1f ms, median %.1f ms; "
                     "ratio min %.2f, median %.2f (goal: 1.1)\n",
-                    s.name.c_str(), s.programMin * 1000, s.programMedian * 1000, s.floorMin * 1000,
-                    s.floorMedian * 1000, s.programMin / s.floorMin, s.programMedian / s.floorMedian);
+                    what, minimum(pv) * 1000, median(pv) * 1000, minimum(fv) * 1000, median(fv) * 1000,
+                    minimum(pv) / minimum(fv), median(pv) / median(fv));
+    };
+    for (const Summary &s : summaries) {
+        std::printf("%s, %zu runs each side:\n", s.name.c_str(), s.program.wall.size());
+        line("to first paint", s.program, s.floor, true);
+        line("processor time", s.program, s.floor, false);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -1,10 +1,11 @@
 #include "app/firstpaint.h"
 
-#include <QCoreApplication>
+#include <QMetaObject>
 #include <QEvent>
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace nurvane {
 
@@ -22,7 +23,9 @@ public:
                 [] {
                     std::fputs("painted\n", stdout);
                     std::fflush(stdout);
-                    QCoreApplication::exit(0);
+                    // Nothing is open for writing at this point; ending here
+                    // keeps the measured process to its start-up alone.
+                    std::_Exit(0);
                 },
                 Qt::QueuedConnection);
         }

@@ -111,13 +111,14 @@ void appendJsonText(QString &out, const QString &text)
 }
 
 // All rows in one statement: they travel as one JSON array of arrays, which
-// the engine unpacks itself. Binding values one at a time costs far more
-// than storing them.
+// the engine unpacks itself (json_extract reads each row's array once for
+// all its columns). Binding values one at a time costs far more than
+// storing them.
 void insertRows(PlannerDb &db, const QString &table, const QStringList &columns, const QString &rows)
 {
     QStringList picks;
     for (int i = 0; i < columns.size(); ++i)
-        picks << QStringLiteral("value ->> %1").arg(i);
+        picks << QStringLiteral("json_extract(value, '$[%1]')").arg(i);
     db.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM json_each(?)")
                    .arg(table, columns.join(QStringLiteral(", ")), picks.join(QStringLiteral(", "))),
                {rows});
