@@ -111,9 +111,8 @@ void appendJsonText(QString &out, const QString &text)
 }
 
 // All rows in one statement: they travel as one JSON array of arrays, which
-// the engine unpacks itself (json_extract reads each row's array once for
-// all its columns). Binding values one at a time costs far more than
-// storing them.
+// the engine unpacks itself. Binding values one at a time through the
+// driver costs more than storing them.
 void insertRows(PlannerDb &db, const QString &table, const QStringList &columns, const QString &rows)
 {
     QStringList picks;
