@@ -123,23 +123,46 @@ class TestDialer : public QObject {
 private slots:
     void dial_waits_for_ok_and_hangs_up_data()
     {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("echo");       // the modem echoes what it receives
         QTest::addColumn<QByteArray>("stale"); // waiting on the line before the dial
         QTest::addColumn<QList<QByteArray>>("replies");
         QTest::addColumn<bool>("answered");
-        QTest::newRow("OK split across reads") << QByteArray() << QList<QByteArray>{"O", "K\r\n"} << true;
+        const QString plain = QStringLiteral("555-0142");
+        QTest::newRow("OK split across reads") << plain << true << QByteArray() << QList<QByteArray>{"O", "K\r\n"}
+                                               << true;
         QTest::newRow("OK after other replies")
-            << QByteArray() << QList<QByteArray>{"\r\n", "RING\r\n", "\r\nOK\r\n"} << true;
-        QTest::newRow("lower-case ok") << QByteArray() << QList<QByteArray>{"ok\r\n"} << false;
-        QTest::newRow("O and K apart") << QByteArray() << QList<QByteArray>{"O\r\n", "K\r\n"} << false;
-        QTest::newRow("silent modem") << QByteArray() << QList<QByteArray>{} << false;
-        QTest::newRow("old OK discarded") << QByteArray("\r\nOK\r\n") << QList<QByteArray>{} << false;
+            << plain << true << QByteArray() << QList<QByteArray>{"\r\n", "RING\r\n", "\r\nOK\r\n"} << true;
+        QTest::newRow("lower-case ok") << plain << true << QByteArray() << QList<QByteArray>{"ok\r\n"} << false;
+        QTest::newRow("O and K apart") << plain << true << QByteArray() << QList<QByteArray>{"O\r\n", "K\r\n"}
+                                       << false;
+        QTest::newRow("silent modem") << plain << true << QByteArray() << QList<QByteArray>{} << false;
+        QTest::newRow("old OK discarded") << plain << true << QByteArray("\r\nOK\r\n") << QList<QByteArray>{}
+                                          << false;
+        // A number with "OK" in it: only what follows the echo of the dial
+        // command is the modem's answer.
+        const QString vanity = QStringLiteral("1-800-BOOKS");
+        QTest::newRow("OK in the echo, then silence") << vanity << true << QByteArray() << QList<QByteArray>{}
+                                                      << false;
+        QTest::newRow("OK in the echo, then OK") << vanity << true << QByteArray()
+                                                 << QList<QByteArray>{"\r\nOK\r\n"} << true;
+        QTest::newRow("no echo, OK") << vanity << false << QByteArray() << QList<QByteArray>{"\r\nOK\r\n"}
+                                     << true;
+        QTest::newRow("echo split inside its OK, silence")
+            << vanity << false << QByteArray() << QList<QByteArray>{"AT&D2DT1-800-BO", "OKS;\r"} << false;
+        QTest::newRow("echo split inside its OK, then OK")
+            << vanity << false << QByteArray()
+            << QList<QByteArray>{"\r\nAT&D2DT1-800-BO", "OKS;\r", "\r\nOK\r\n"} << true;
     }
     void dial_waits_for_ok_and_hangs_up()
     {
+        QFETCH(QString, number);
+        QFETCH(bool, echo);
         QFETCH(QByteArray, stale);
         QFETCH(QList<QByteArray>, replies);
         QFETCH(bool, answered);
         Rig r;
+        r.modem.setEcho(echo);
         r.modem.send(stale);
         r.dialer->setAnswerTimeLimit(answered ? 3s : 400ms);
         r.answerOk(replies);
@@ -159,13 +182,13 @@ private slots:
             seen.append({r.serial.isOpen(), r.modem.received(), r.env.dialogs.beeps});
         };
 
-        r.dialFrom("t0ClinicPhone", QStringLiteral("555-0142"));
+        r.dialFrom("t0ClinicPhone", number);
 
-        const QByteArray dial = dialOf("555-0142");
+        const QByteArray dial = dialOf(number.toUtf8());
         QTRY_COMPARE(r.modem.received(), dial + HangUp);
         QCOMPARE(r.portsAsked, QList<int>{2});
         QCOMPARE(line, QStringLiteral("2400,n,8,1"));
-        QVERIFY2(waitText.contains(QStringLiteral("555-0142")), qPrintable(waitText));
+        QVERIFY2(waitText.contains(number), qPrintable(waitText));
         QCOMPARE(r.env.dialogs.messages.size(), 1);
         const RecordingDialogs::Message &m = r.env.dialogs.messages.first();
         QCOMPARE(m.title, QStringLiteral("NURVANE"));
@@ -186,38 +209,7 @@ private slots:
         QVERIFY(!r.serial.isOpen());
         QVERIFY(!r.dialer->isDialling());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
-        QCOMPARE(r.w->state().NumberToDial, QStringLiteral("555-0142"));
-    }
-
-    // The modem echoes the dial command; a number with "OK" in it must not
-    // pass for the modem's answer.
-    void ok_counts_only_after_the_echo_data()
-    {
-        QTest::addColumn<bool>("echo");
-        QTest::addColumn<QList<QByteArray>>("replies");
-        QTest::addColumn<bool>("answered");
-        QTest::newRow("echo, then silence") << true << QList<QByteArray>{} << false;
-        QTest::newRow("echo, then OK") << true << QList<QByteArray>{"\r\nOK\r\n"} << true;
-        QTest::newRow("echo off, OK") << false << QList<QByteArray>{"\r\nOK\r\n"} << true;
-        QTest::newRow("echo split inside OK, silence")
-            << false << QList<QByteArray>{"AT&D2DT1-800-BO", "OKS;\r"} << false;
-        QTest::newRow("echo split inside OK, then OK")
-            << false << QList<QByteArray>{"\r\nAT&D2DT1-800-BO", "OKS;\r", "\r\nOK\r\n"} << true;
-    }
-    void ok_counts_only_after_the_echo()
-    {
-        QFETCH(bool, echo);
-        QFETCH(QList<QByteArray>, replies);
-        QFETCH(bool, answered);
-        Rig r;
-        r.modem.setEcho(echo);
-        r.dialer->setAnswerTimeLimit(answered ? 3s : 400ms);
-        r.answerOk(replies, 40);
-        r.dialFrom("t0ClinicPhone", QStringLiteral("1-800-BOOKS"));
-        QTRY_COMPARE(r.modem.received(), dialOf("1-800-BOOKS") + HangUp);
-        QCOMPARE(r.env.dialogs.messages.size(), 1);
-        QCOMPARE(r.env.dialogs.lastText(), answered ? PickUp : NoAnswer);
-        QVERIFY(!r.serial.isOpen());
+        QCOMPARE(r.w->state().NumberToDial, number);
     }
 
     void dial_sends_the_number_as_typed_data()
