@@ -196,11 +196,12 @@ void PlannerDb::runScript(const QString &script, QStringList *indexes)
 }
 
 namespace {
-// The built file reaches the disk before its name is put in place, and the
-// name before anyone relies on it.
-bool syncToDisk(const QString &path, int flags)
+// The built file reaches the disk before its name is put in place. The name
+// itself needs no sync of its own: lost in a crash, the file is built or
+// copied again, and the first save syncs the folder anyway.
+bool syncToDisk(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool ok = ::fsync(fd) == 0;
@@ -243,7 +244,7 @@ void PlannerDb::create()
             t.commit();
         }
         database().close();
-        if (!syncToDisk(partial, O_RDWR))
+        if (!syncToDisk(partial))
             throw DbError(ErrOther, QStringLiteral("it could not be written to the disk."));
     } catch (const DbError &e) {
         fail(e.text());
@@ -256,7 +257,6 @@ void PlannerDb::create()
     QString why;
     switch (placeWithoutReplacing(partial, path_, &why)) {
     case Placement::Placed:
-        syncToDisk(QFileInfo(path_).absolutePath(), O_RDONLY | O_DIRECTORY);
         return;
     case Placement::TargetExists:
         // Another copy of the program made it first: that one is used.
@@ -281,12 +281,11 @@ bool copyPlannerFile(const QString &from, const QString &to)
     // The copy keeps the original's modes, which in a folder nobody may
     // write are often read-only; the user's own copy must take their edits.
     QFile::setPermissions(partial, QFile::permissions(partial) | QFile::ReadOwner | QFile::WriteOwner);
-    if (!syncToDisk(partial, O_RDWR))
+    if (!syncToDisk(partial))
         fail(QStringLiteral("the copy could not be written to the disk."));
     QString why;
     switch (placeWithoutReplacing(partial, to, &why)) {
     case Placement::Placed:
-        syncToDisk(QFileInfo(to).absolutePath(), O_RDONLY | O_DIRECTORY);
         return true;
     case Placement::TargetExists:
         QFile::remove(partial);
