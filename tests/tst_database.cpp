@@ -213,6 +213,28 @@ private slots:
         QCOMPARE(tips[1].text, QStringLiteral("body"));
     }
 
+    void names_format()
+    {
+        QList<int> bad;
+        const auto names = parseNames("Ada\tG\tHebrew\tornament\r\n"
+                                      "\n"
+                                      "Kelly\tBG\t\twarrior\n"
+                                      "Short\tB\tIrish\n"
+                                      "Long\tB\tIrish\tbrave\textra\n"
+                                      "Odd\tX\tIrish\tstrange\n"
+                                      "Zoe\tG\tGreek\t",
+                                      &bad);
+        QCOMPARE(bad, (QList<int>{4, 5, 6}));
+        QCOMPARE(names.size(), 3);
+        QCOMPARE(names[0].name, QStringLiteral("Ada"));
+        QCOMPARE(names[0].meaning, QStringLiteral("ornament"));
+        QVERIFY(!names[0].boy && names[0].girl);
+        QVERIFY(names[1].boy && names[1].girl);
+        QCOMPARE(names[1].origin, QString());
+        QCOMPARE(names[2].name, QStringLiteral("Zoe"));
+        QCOMPARE(names[2].meaning, QString());
+    }
+
     void foreign_file_is_left_untouched_data()
     {
         QTest::addColumn<int>("kind");

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 // The schema and reference data live in the static library's resources,
 // which the linker keeps only when they are named.
 static void initDataResources() { Q_INIT_RESOURCE(data); }
@@ -69,22 +71,31 @@ QList<TipRecord> parseTips(const QString &text)
 QList<NameRecord> parseNames(const QString &text, QList<int> *bad)
 {
     QList<NameRecord> names;
+    names.reserve(text.count(u'\n') + 1);
     int lineNo = 0;
-    for (const QString &line : text.split(u'\n')) {
+    // Views into the text: no copy of a line or a field is made on the way.
+    for (QStringView l : QStringView(text).tokenize(u'\n')) {
         ++lineNo;
-        QString l = line;
         if (l.endsWith(u'\r'))
             l.chop(1);
         if (l.isEmpty())
             continue;
-        const QStringList f = l.split(u'\t');
-        const bool sexOk = f.size() == 4 && (f[1] == u"B" || f[1] == u"G" || f[1] == u"BG");
+        QStringView f[4];
+        int n = 0;
+        for (QStringView field : l.tokenize(u'\t')) {
+            if (n == 4) {
+                n = 5;
+                break;
+            }
+            f[n++] = field;
+        }
+        const bool sexOk = n == 4 && (f[1] == u"B" || f[1] == u"G" || f[1] == u"BG");
         if (!sexOk) {
             if (bad)
                 bad->append(lineNo);
             continue;
         }
-        names.append({f[0], f[1].contains(u'B'), f[1].contains(u'G'), f[2], f[3]});
+        names.append({f[0].toString(), f[1].contains(u'B'), f[1].contains(u'G'), f[2].toString(), f[3].toString()});
     }
     return names;
 }
@@ -96,15 +107,18 @@ namespace {
 
 void appendJsonText(QString &out, const QString &text)
 {
+    const auto needsEscape = [](QChar c) { return c == u'"' || c == u'\\' || c.unicode() < 0x20; };
     out += u'"';
-    for (const QChar c : text) {
-        if (c == u'"' || c == u'\\') {
-            out += u'\\';
-            out += c;
-        } else if (c.unicode() < 0x20) {
-            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        } else {
-            out += c;
+    if (std::none_of(text.cbegin(), text.cend(), needsEscape)) {
+        out += text;
+    } else {
+        for (const QChar c : text) {
+            if (!needsEscape(c))
+                out += c;
+            else if (c.unicode() < 0x20)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                (out += u'\\') += c;
         }
     }
     out += u'"';
