@@ -109,18 +109,18 @@ void appendJsonText(QString &out, const QString &text)
 {
     const auto needsEscape = [](QChar c) { return c == u'"' || c == u'\\' || c.unicode() < 0x20; };
     out += u'"';
-    if (std::none_of(text.cbegin(), text.cend(), needsEscape)) {
-        out += text;
-    } else {
-        for (const QChar c : text) {
-            if (!needsEscape(c))
-                out += c;
-            else if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                (out += u'\\') += c;
-        }
+    // Runs with nothing to escape are copied whole.
+    auto run = text.cbegin();
+    for (auto at = std::find_if(run, text.cend(), needsEscape); at != text.cend();
+         at = std::find_if(run, text.cend(), needsEscape)) {
+        out += QStringView(run, at);
+        if (at->unicode() < 0x20)
+            out += QStringLiteral("\\u%1").arg(at->unicode(), 4, 16, QLatin1Char('0'));
+        else
+            (out += u'\\') += *at;
+        run = at + 1;
     }
+    out += QStringView(run, text.cend());
     out += u'"';
 }
 
