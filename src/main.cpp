@@ -1,3 +1,4 @@
+#include "app/firstpaint.h"
 #include "app/frmbaby.h"
 #include "ui/look.h"
 #include "platform/clock.h"
@@ -85,6 +86,7 @@ int main(int argc, char *argv[])
     if (!window.started())
         return 1;
     QObject::connect(&window, &nurvane::FrmBaby::ended, &app, &QApplication::quit, Qt::QueuedConnection);
+    nurvane::reportFirstPaint(&window);
     window.show();
     return app.exec();
 }

@@ -7,6 +7,8 @@
 #include "support/testenv.h"
 
 #include <QCryptographicHash>
+#include <QSemaphore>
+#include <QThread>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,6 +47,49 @@ void writeForeignSqlite(const QString &path, const QString &sql)
     QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
 }
 
+// The files a new planner is built in, left behind.
+QStringList partialFiles(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.new")}, QDir::Files);
+}
+
+// A planner database with one marker row, made the program's way.
+void writePlanner(const QString &path, const QString &caregiver)
+{
+    PlannerDb db(path);
+    db.open();
+    db.addRow("General_Info", {{"Caregiver", caregiver}});
+}
+
+QString caregiverIn(const QString &path)
+{
+    PlannerDb db(path);
+    db.open();
+    const auto rows = db.select("SELECT Caregiver FROM General_Info");
+    return rows.isEmpty() ? QString() : PlannerDb::text(rows.first(), "Caregiver");
+}
+
+// Another program's connection holding the file, as long as it lives.
+class Holder {
+public:
+    Holder(const QString &path, const QString &begin)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        db.setDatabaseName(path);
+        if (!db.open() || !QSqlQuery(db).exec(begin))
+            qFatal("the holder could not take the file");
+    }
+    ~Holder()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(QStringLiteral("holder"));
+            db.rollback();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    }
+};
+
 } // namespace
 
 class TestDatabase : public QObject {
@@ -57,7 +102,7 @@ private slots:
         FrmBaby &w = env.start();
         QVERIFY(w.started());
         QVERIFY(QFile::exists(env.dbPath()));
-        QVERIFY(!QFile::exists(env.dbPath() + ".new"));
+        QVERIFY(partialFiles(env.programFolder()).isEmpty());
         PlannerDb &db = w.db();
 
         const QStringList tables = {"General_Info", "Baby_Name", "Chosen_Names", "Appointments", "Shower",
@@ -103,6 +148,47 @@ private slots:
         QVERIFY(db.rowCount("Baby_Name") >= 1500);
     }
 
+    // The reference rows arrive exactly as shipped, in order, whatever
+    // characters they hold.
+    void reference_rows_are_stored_exactly()
+    {
+        TestEnv env;
+        PlannerDb db(env.dbPath());
+        db.open();
+        const auto stored = [&] {
+            QStringList rows;
+            for (const QSqlRecord &r : db.select("SELECT * FROM Baby_Name ORDER BY rowid"))
+                rows << QStringList{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
+                                    r.value(3).toString(), r.value(4).toString()}.join(u'|');
+            for (const QSqlRecord &r : db.select("SELECT Tip, TipNotes FROM Tips ORDER BY rowid"))
+                rows << r.value(0).toString() + u'|' + r.value(1).toString();
+            return rows;
+        };
+        const auto expected = [](const QList<NameRecord> &names, const QList<TipRecord> &tips) {
+            QStringList rows;
+            for (const NameRecord &n : names)
+                rows << QStringList{n.name, n.boy ? "1" : "0", n.girl ? "1" : "0", n.origin, n.meaning}.join(u'|');
+            for (const TipRecord &t : tips)
+                rows << t.title + u'|' + t.text;
+            return rows;
+        };
+        QCOMPARE(stored(), expected(parseNames(shippedNames()), parseTips(shippedTips())));
+
+        const QList<NameRecord> names = {
+            {"Zoë", true, false, "Greek", "\"life\", said \\ with a backslash"},
+            {"", false, true, "", ""},
+            {"Tab\there", true, true, "Line\nbreak", "ctrl \x01\x1f end, \u00a0nbsp \u2028 ls, \U0001F476 baby"},
+        };
+        const QList<TipRecord> tips = {{"Quote \"me\"", "two\nlines\r\nand [brackets], {braces}"}};
+        db.execute("DELETE FROM Baby_Name");
+        db.execute("DELETE FROM Tips");
+        loadReferenceData(db, tips, names);
+        QCOMPARE(stored(), expected(names, tips));
+        QCOMPARE(db.select("SELECT typeof(Boy), typeof(Name) FROM Baby_Name").first().value(0).toString(),
+                 QStringLiteral("integer"));
+        QCOMPARE(db.select("SELECT COUNT(*) FROM Baby_Name WHERE Boy = 1").first().value(0).toInt(), 2);
+    }
+
     void shipped_tips_parse_cleanly()
     {
         const QList<TipRecord> tips = parseTips(shippedTips());
@@ -125,6 +211,28 @@ private slots:
         QCOMPARE(tips[0].title, QStringLiteral("One"));
         QCOMPARE(tips[0].text, QStringLiteral("first line\n\nsecond para"));
         QCOMPARE(tips[1].text, QStringLiteral("body"));
+    }
+
+    void names_format()
+    {
+        QList<int> bad;
+        const auto names = parseNames("Ada\tG\tHebrew\tornament\r\n"
+                                      "\n"
+                                      "Kelly\tBG\t\twarrior\n"
+                                      "Short\tB\tIrish\n"
+                                      "Long\tB\tIrish\tbrave\textra\n"
+                                      "Odd\tX\tIrish\tstrange\n"
+                                      "Zoe\tG\tGreek\t",
+                                      &bad);
+        QCOMPARE(bad, (QList<int>{4, 5, 6}));
+        QCOMPARE(names.size(), 3);
+        QCOMPARE(names[0].name, QStringLiteral("Ada"));
+        QCOMPARE(names[0].meaning, QStringLiteral("ornament"));
+        QVERIFY(!names[0].boy && names[0].girl);
+        QVERIFY(names[1].boy && names[1].girl);
+        QCOMPARE(names[1].origin, QString());
+        QCOMPARE(names[2].name, QStringLiteral("Zoe"));
+        QCOMPARE(names[2].meaning, QString());
     }
 
     void foreign_file_is_left_untouched_data()
@@ -284,17 +392,215 @@ private slots:
         QCOMPARE(withTrailingSeparator(folder) + PlannerDb::FileName, withSeparator + QStringLiteral("Nurvane.mdb"));
     }
 
+    void unwritable_program_folder_uses_the_user_data_folder_data()
+    {
+        QTest::addColumn<QString>("beside");  // caregiver of a planner in the program folder
+        QTest::addColumn<QString>("own");     // ... in the user data folder
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("none anywhere: a new one") << "" << "" << "";
+        QTest::newRow("beside the program only: copied") << "Dr. Beside" << "" << "Dr. Beside";
+        QTest::newRow("both: the user's own") << "Dr. Beside" << "Dr. Own" << "Dr. Own";
+        QTest::newRow("the user's own only") << "" << "Dr. Own" << "Dr. Own";
+    }
     void unwritable_program_folder_uses_the_user_data_folder()
     {
+        QFETCH(QString, beside);
+        QFETCH(QString, own);
+        QFETCH(QString, shown);
         TestEnv env;
+        const QString copy = env.platform.userDataFolder + "/Nurvane.mdb";
+        if (!beside.isEmpty()) {
+            writePlanner(env.dbPath(), beside);
+            QFile::setPermissions(env.dbPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        }
+        if (!own.isEmpty())
+            writePlanner(copy, own);
+        const QByteArray original = beside.isEmpty() ? QByteArray() : fileHash(env.dbPath());
         QStringList asked;
         env.platform.folderWritable = [&](const QString &f) { asked << f; return false; };
+
+        const bool copied = !beside.isEmpty() && own.isEmpty();
+        for (int run = 0; run < 2; ++run) {
+            env.dialogs.messages.clear();
+            FrmBaby &w = env.start();
+            QVERIFY(w.started());
+            QCOMPARE(asked.last(), env.programFolder());
+            QCOMPARE(w.dataFolder(), env.platform.userDataFolder + "/");
+            QCOMPARE(child<QLineEdit>(&w, "t0Provider")->text(), shown);
+            if (copied && run == 0) {
+                // Told once, naming both files.
+                QCOMPARE(env.dialogs.messages.size(), 1);
+                const auto &m = env.dialogs.messages.first();
+                QCOMPARE(m.icon, MsgIcon::Information);
+                QVERIFY2(m.text.contains(env.dbPath()) && m.text.contains(copy), qPrintable(m.text));
+            } else {
+                QVERIFY(env.dialogs.messages.isEmpty());
+            }
+            // The user's own copy takes their edits.
+            child<QLineEdit>(&w, "t0Provider")->setText(QStringLiteral("Dr. Edited %1").arg(run));
+            QTest::mouseClick(child<QPushButton>(&w, "ct0UpdateInfo"), Qt::LeftButton);
+            QVERIFY(env.dialogs.messages.size() <= 1);
+            shown = QStringLiteral("Dr. Edited %1").arg(run);
+            env.closeWindow();
+        }
+        QCOMPARE(caregiverIn(copy), QStringLiteral("Dr. Edited 1"));
+        if (beside.isEmpty())
+            QVERIFY(!QFile::exists(env.dbPath()));
+        else
+            QCOMPARE(fileHash(env.dbPath()), original);
+        QVERIFY(partialFiles(env.platform.userDataFolder).isEmpty());
+    }
+
+    void planner_that_cannot_be_copied_is_told_and_kept()
+    {
+        TestEnv env;
+        writePlanner(env.dbPath(), "Dr. Beside");
+        const QByteArray original = fileHash(env.dbPath());
+        writeFile(env.dir.filePath("blocker"), "a file where a folder should be");
+        env.platform.userDataFolder = env.dir.filePath("blocker/userdata");
+        env.platform.folderWritable = [](const QString &) { return false; };
         FrmBaby &w = env.start();
-        QVERIFY(w.started());
-        QCOMPARE(asked, QStringList{env.programFolder()});
-        QCOMPARE(w.dataFolder(), env.platform.userDataFolder + "/");
-        QVERIFY(QFile::exists(env.platform.userDataFolder + "/Nurvane.mdb"));
-        QVERIFY(!QFile::exists(env.dbPath()));
+        QVERIFY(!w.started());
+        QCOMPARE(env.dialogs.messages.size(), 1);
+        const auto &m = env.dialogs.messages.first();
+        QCOMPARE(m.icon, MsgIcon::Stop);
+        QVERIFY2(m.text.contains(env.dbPath()) && m.text.contains(env.platform.userDataFolder + "/Nurvane.mdb"),
+                 qPrintable(m.text));
+        env.closeWindow();
+        QCOMPARE(fileHash(env.dbPath()), original);
+    }
+
+    // A planner that appears while a new one is being built is kept as it
+    // is and used; the new one is thrown away.
+    void planner_appearing_during_the_build_is_kept_data()
+    {
+        QTest::addColumn<bool>("foreign");
+        QTest::newRow("another copy's planner") << false;
+        QTest::newRow("a file of another kind") << true;
+    }
+    void planner_appearing_during_the_build_is_kept()
+    {
+        QFETCH(bool, foreign);
+        TestEnv env;
+        QByteArray appeared;
+        PlannerDb::Options options;
+        options.beforePlacing = [&] {
+            QCOMPARE(partialFiles(env.programFolder()).size(), 1);
+            if (foreign)
+                writeFile(env.dbPath(), "not a planner");
+            else
+                writePlanner(env.dbPath(), "Dr. First");
+            appeared = fileHash(env.dbPath());
+        };
+        PlannerDb db(env.dbPath(), options);
+        if (foreign) {
+            QVERIFY_THROWS_EXCEPTION(DbOpenError, db.open());
+        } else {
+            db.open();
+            const auto rows = db.select("SELECT Caregiver FROM General_Info");
+            QCOMPARE(rows.size(), 1);
+            QCOMPARE(PlannerDb::text(rows.first(), "Caregiver"), QStringLiteral("Dr. First"));
+        }
+        QCOMPARE(fileHash(env.dbPath()), appeared);
+        QVERIFY(partialFiles(env.programFolder()).isEmpty());
+    }
+
+    // Two copies of the program starting at once on a new folder.
+    void two_copies_starting_at_once_data()
+    {
+        QTest::addColumn<bool>("interleaved");
+        QTest::newRow("one finishes while the other builds") << true;
+        QTest::newRow("both at once, many times") << false;
+    }
+    void two_copies_starting_at_once()
+    {
+        QFETCH(bool, interleaved);
+        for (int round = 0; round < (interleaved ? 1 : 8); ++round) {
+            TestEnv env;
+            QSemaphore firstBuilt, secondDone, go;
+            QString errors[2];
+            QString seen[2];
+            const auto start = [&](int who) {
+                try {
+                    PlannerDb::Options options;
+                    if (interleaved && who == 0)
+                        options.beforePlacing = [&] {
+                            firstBuilt.release();
+                            secondDone.acquire();
+                        };
+                    PlannerDb db(env.dbPath(), options);
+                    if (!interleaved)
+                        go.acquire();
+                    db.open();
+                    if (who == 1) {
+                        db.addRow("General_Info", {{"Caregiver", "Dr. Second"}});
+                        if (interleaved)
+                            secondDone.release();
+                    }
+                    const auto rows = db.select("SELECT Caregiver FROM General_Info");
+                    seen[who] = rows.isEmpty() ? QString() : PlannerDb::text(rows.first(), "Caregiver");
+                } catch (const DbOpenError &e) {
+                    errors[who] = e.text();
+                    if (interleaved && who == 1)
+                        secondDone.release();
+                } catch (const DbError &e) {
+                    errors[who] = e.text();
+                }
+            };
+            std::unique_ptr<QThread> first(QThread::create(start, 0));
+            first->start();
+            if (interleaved)
+                firstBuilt.acquire();
+            std::unique_ptr<QThread> second(QThread::create(start, 1));
+            second->start();
+            go.release(2);
+            QVERIFY(first->wait(20000) && second->wait(20000));
+            QCOMPARE(errors[0], QString());
+            QCOMPARE(errors[1], QString());
+            if (interleaved)
+                QCOMPARE(seen[0], QStringLiteral("Dr. Second"));
+            QCOMPARE(caregiverIn(env.dbPath()), QStringLiteral("Dr. Second"));
+            QVERIFY(partialFiles(env.programFolder()).isEmpty());
+        }
+    }
+
+    // Another program holding the file is not a reason to call it foreign.
+    void planner_in_use_at_start_up_data()
+    {
+        QTest::addColumn<QString>("begin");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("held for writing") << "BEGIN EXCLUSIVE" << false;
+        QTest::newRow("being written, still readable") << "BEGIN IMMEDIATE" << true;
+    }
+    void planner_in_use_at_start_up()
+    {
+        QFETCH(QString, begin);
+        QFETCH(bool, starts);
+        TestEnv env;
+        writePlanner(env.dbPath(), "Dr. Held");
+        const QByteArray before = fileHash(env.dbPath());
+        env.platform.databaseBusyTimeoutMs = 200;
+        {
+            Holder holder(env.dbPath(), begin);
+            FrmBaby &w = env.start();
+            QCOMPARE(w.started(), starts);
+            if (starts) {
+                QVERIFY(env.dialogs.messages.isEmpty());
+                QCOMPARE(child<QLineEdit>(&w, "t0Provider")->text(), QStringLiteral("Dr. Held"));
+            } else {
+                QCOMPARE(env.dialogs.messages.size(), 1);
+                const auto &m = env.dialogs.messages.first();
+                QCOMPARE(m.icon, MsgIcon::Stop);
+                QCOMPARE(m.text, PlannerDb::inUseText(env.dbPath()));
+                QVERIFY2(m.text.contains(QStringLiteral("in use by another program")), qPrintable(m.text));
+                QVERIFY(!m.text.contains(QStringLiteral("not a planner")));
+            }
+            env.closeWindow();
+        }
+        QCOMPARE(fileHash(env.dbPath()), before);
+        // Once the other program lets go, the planner opens as before.
+        QCOMPARE(env.start().started(), true);
+        QVERIFY(partialFiles(env.programFolder()).isEmpty());
     }
 };
 

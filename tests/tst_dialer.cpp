@@ -123,23 +123,46 @@ class TestDialer : public QObject {
 private slots:
     void dial_waits_for_ok_and_hangs_up_data()
     {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("echo");       // the modem echoes what it receives
         QTest::addColumn<QByteArray>("stale"); // waiting on the line before the dial
         QTest::addColumn<QList<QByteArray>>("replies");
         QTest::addColumn<bool>("answered");
-        QTest::newRow("OK split across reads") << QByteArray() << QList<QByteArray>{"O", "K\r\n"} << true;
+        const QString plain = QStringLiteral("555-0142");
+        QTest::newRow("OK split across reads") << plain << true << QByteArray() << QList<QByteArray>{"O", "K\r\n"}
+                                               << true;
         QTest::newRow("OK after other replies")
-            << QByteArray() << QList<QByteArray>{"\r\n", "RING\r\n", "\r\nOK\r\n"} << true;
-        QTest::newRow("lower-case ok") << QByteArray() << QList<QByteArray>{"ok\r\n"} << false;
-        QTest::newRow("O and K apart") << QByteArray() << QList<QByteArray>{"O\r\n", "K\r\n"} << false;
-        QTest::newRow("silent modem") << QByteArray() << QList<QByteArray>{} << false;
-        QTest::newRow("old OK discarded") << QByteArray("\r\nOK\r\n") << QList<QByteArray>{} << false;
+            << plain << true << QByteArray() << QList<QByteArray>{"\r\n", "RING\r\n", "\r\nOK\r\n"} << true;
+        QTest::newRow("lower-case ok") << plain << true << QByteArray() << QList<QByteArray>{"ok\r\n"} << false;
+        QTest::newRow("O and K apart") << plain << true << QByteArray() << QList<QByteArray>{"O\r\n", "K\r\n"}
+                                       << false;
+        QTest::newRow("silent modem") << plain << true << QByteArray() << QList<QByteArray>{} << false;
+        QTest::newRow("old OK discarded") << plain << true << QByteArray("\r\nOK\r\n") << QList<QByteArray>{}
+                                          << false;
+        // A number with "OK" in it: only what follows the echo of the dial
+        // command is the modem's answer.
+        const QString vanity = QStringLiteral("1-800-BOOKS");
+        QTest::newRow("OK in the echo, then silence") << vanity << true << QByteArray() << QList<QByteArray>{}
+                                                      << false;
+        QTest::newRow("OK in the echo, then OK") << vanity << true << QByteArray()
+                                                 << QList<QByteArray>{"\r\nOK\r\n"} << true;
+        QTest::newRow("no echo, OK") << vanity << false << QByteArray() << QList<QByteArray>{"\r\nOK\r\n"}
+                                     << true;
+        QTest::newRow("echo split inside its OK, silence")
+            << vanity << false << QByteArray() << QList<QByteArray>{"AT&D2DT1-800-BO", "OKS;\r"} << false;
+        QTest::newRow("echo split inside its OK, then OK")
+            << vanity << false << QByteArray()
+            << QList<QByteArray>{"\r\nAT&D2DT1-800-BO", "OKS;\r", "\r\nOK\r\n"} << true;
     }
     void dial_waits_for_ok_and_hangs_up()
     {
+        QFETCH(QString, number);
+        QFETCH(bool, echo);
         QFETCH(QByteArray, stale);
         QFETCH(QList<QByteArray>, replies);
         QFETCH(bool, answered);
         Rig r;
+        r.modem.setEcho(echo);
         r.modem.send(stale);
         r.dialer->setAnswerTimeLimit(answered ? 3s : 400ms);
         r.answerOk(replies);
@@ -159,13 +182,13 @@ private slots:
             seen.append({r.serial.isOpen(), r.modem.received(), r.env.dialogs.beeps});
         };
 
-        r.dialFrom("t0ClinicPhone", QStringLiteral("555-0142"));
+        r.dialFrom("t0ClinicPhone", number);
 
-        const QByteArray dial = dialOf("555-0142");
+        const QByteArray dial = dialOf(number.toUtf8());
         QTRY_COMPARE(r.modem.received(), dial + HangUp);
         QCOMPARE(r.portsAsked, QList<int>{2});
         QCOMPARE(line, QStringLiteral("2400,n,8,1"));
-        QVERIFY2(waitText.contains(QStringLiteral("555-0142")), qPrintable(waitText));
+        QVERIFY2(waitText.contains(number), qPrintable(waitText));
         QCOMPARE(r.env.dialogs.messages.size(), 1);
         const RecordingDialogs::Message &m = r.env.dialogs.messages.first();
         QCOMPARE(m.title, QStringLiteral("NURVANE"));
@@ -186,7 +209,7 @@ private slots:
         QVERIFY(!r.serial.isOpen());
         QVERIFY(!r.dialer->isDialling());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
-        QCOMPARE(r.w->state().NumberToDial, QStringLiteral("555-0142"));
+        QCOMPARE(r.w->state().NumberToDial, number);
     }
 
     void dial_sends_the_number_as_typed_data()
@@ -452,6 +475,14 @@ private slots:
         QTest::newRow("3x reads as 3") << QByteArray("[modem port]\nMODEM = 3x\n") << 2 << -1 << "3";
         QTest::newRow("Com4 changed to Com1") << QByteArray("[Modem Port]\nModem=4\n") << 3 << 0 << "1";
         QTest::newRow("garbage shows none") << QByteArray("[Modem Port]\nModem=COM1\n") << -1 << 3 << "4";
+        // The port is the number of the leading digits, never a rounded one.
+        QTest::newRow("2.6 shows Com2") << QByteArray("[Modem Port]\nModem=2.6\n") << 1 << -1 << "2";
+        QTest::newRow("1e1 shows Com1") << QByteArray("[Modem Port]\nModem=1e1\n") << 0 << -1 << "1";
+        QTest::newRow("blank before 4 shows Com4") << QByteArray("[Modem Port]\nModem= 4\n") << 3 << -1 << "4";
+        QTest::newRow("0 shows none") << QByteArray("[Modem Port]\nModem=0\n") << -1 << -1 << "";
+        QTest::newRow("empty shows none") << QByteArray("[Modem Port]\nModem=\n") << -1 << -1 << "";
+        QTest::newRow("-1 shows none") << QByteArray("[Modem Port]\nModem=-1\n") << -1 << -1 << "";
+        QTest::newRow("65538 shows none") << QByteArray("[Modem Port]\nModem=65538\n") << -1 << -1 << "";
     }
     void commport_window()
     {

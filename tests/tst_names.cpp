@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -208,6 +209,41 @@ private slots:
         p->FillNameLists();
         QCOMPARE(p->t1BnamesCombo->count(), 0);
         QCOMPARE(p->t1GnamesCombo->count(), 0);
+    }
+
+    // Typing in a drop-down only edits its text: nothing is completed or
+    // added; the entries of an open list cannot be edited.
+    void drop_downs_only_take_what_is_typed_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("nameList");
+        QTest::newRow("origin") << "t1OriginCombo" << "Iri" << false;
+        QTest::newRow("boys") << "t1BnamesCombo" << "Aid" << true;
+        QTest::newRow("girls") << "t1GnamesCombo" << "Sha" << true;
+    }
+    void drop_downs_only_take_what_is_typed()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(bool, nameList);
+        NamesFixture f;
+        auto *c = child<QComboBox>(f.w, qPrintable(name));
+        QVERIFY(c->isEditable());
+        QCOMPARE(c->completer(), nullptr);
+        const QStringList before = entries(c);
+        f.type(c, typed);
+        QCOMPARE(c->lineEdit()->text(), typed);
+        QCOMPARE(entries(c), before);
+        c->showPopup();
+        QTRY_VERIFY(c->view()->isVisible());
+        if (nameList) {
+            QCOMPARE(c->view()->editTriggers(), QAbstractItemView::NoEditTriggers);
+            QVERIFY(qobject_cast<QListView *>(c->view())->uniformItemSizes());
+        }
+        QCOMPARE(c->view()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        c->hidePopup();
+        QCOMPARE(entries(c), before);
     }
 
     void option_buttons_fill_the_choices_data()

@@ -37,7 +37,19 @@ QString chooseDataFolder(const Platform &platform)
     if (writable || platform.userDataFolder.isEmpty())
         return withTrailingSeparator(platform.programFolder);
     QDir().mkpath(platform.userDataFolder);
-    return withTrailingSeparator(platform.userDataFolder);
+    const QString folder = withTrailingSeparator(platform.userDataFolder);
+    // The user's planner may still sit beside the program: it moves with
+    // them once, and the one in their own folder is used from then on.
+    const QString original = withTrailingSeparator(platform.programFolder) + PlannerDb::FileName;
+    const QString copy = folder + PlannerDb::FileName;
+    if (QFileInfo(original).isFile() && !QFileInfo::exists(copy) && copyPlannerFile(original, copy))
+        platform.dialogs->message(
+            QStringLiteral("Nurvane cannot write to its own folder, so your planner database \"%1\" has been "
+                           "copied to \"%2\". Nurvane keeps your planner there from now on; the original has "
+                           "been left as it was.")
+                .arg(QDir::toNativeSeparators(original), QDir::toNativeSeparators(copy)),
+            MsgIcon::Information);
+    return folder;
 }
 
 namespace {
@@ -69,9 +81,15 @@ FrmBaby::FrmBaby(Platform &platform, QWidget *parent) : QMainWindow(parent), pla
     tabs_->setCurrentIndex(5);
     buildMenus();
 
-    dataFolder_ = chooseDataFolder(platform_);
-    db_ = std::make_unique<PlannerDb>(dataFolder_ + PlannerDb::FileName,
-                                      PlannerDb::Options{platform_.readOnlyDatabase});
+    QString folderProblem;
+    try {
+        dataFolder_ = chooseDataFolder(platform_);
+    } catch (const DbOpenError &e) {
+        folderProblem = e.text();
+    }
+    db_ = std::make_unique<PlannerDb>(
+        dataFolder_ + PlannerDb::FileName,
+        PlannerDb::Options{platform_.readOnlyDatabase, platform_.databaseBusyTimeoutMs, {}});
     ctx_ = std::make_unique<PageContext>(PageContext{
         *db_, platform_, state_, [this] { return general_->t0NormalWeight->text(); }, [this] { AutoDial(); }});
     general_ = new GeneralPage(*ctx_, tabs_->page(0));
@@ -83,14 +101,17 @@ FrmBaby::FrmBaby(Platform &platform, QWidget *parent) : QMainWindow(parent), pla
     dialer_ = new AutoDialer(platform_, this);
 
     try {
+        if (!folderProblem.isEmpty())
+            throw DbOpenError(folderProblem);
         general_->LoadGeneralInfo();
         started_ = true;
     } catch (const DbOpenError &e) {
         platform_.dialogs->message(e.text(), MsgIcon::Stop);
     } catch (const DbError &e) {
         platform_.dialogs->message(
-            QStringLiteral("The planner database \"%1\" could not be read: %2")
-                .arg(QDir::toNativeSeparators(db_->path()), e.text()),
+            e.number() == ErrLocked ? PlannerDb::inUseText(db_->path())
+                                    : QStringLiteral("The planner database \"%1\" could not be read: %2")
+                                          .arg(QDir::toNativeSeparators(db_->path()), e.text()),
             MsgIcon::Stop);
     }
     if (started_ && !general_->t0LastPeriod->text().isEmpty())

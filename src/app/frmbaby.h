@@ -83,7 +83,9 @@ private:
 
 // The folder text with one trailing separator.
 QString withTrailingSeparator(const QString &folder);
-// The program's folder when it can be written, else the user's data folder.
+// The program's folder when it can be written, else the user's data folder,
+// where a planner found in the program's folder is copied once (the user is
+// told; the original is left as it was). DbOpenError when that copy fails.
 QString chooseDataFolder(const Platform &platform);
 
 } // namespace nurvane

@@ -2,6 +2,7 @@
 
 #include "data/referencedata.h"
 #include "platform/datetext.h"
+#include "platform/placefile.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -12,6 +13,9 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QStringList>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace nurvane {
 
@@ -47,6 +51,15 @@ QString constrainedColumn(const QString &engineText)
         col = col.left(comma);
     const qsizetype dot = col.lastIndexOf(u'.');
     return dot >= 0 ? col.mid(dot + 1) : col;
+}
+
+// SQLITE_BUSY or SQLITE_LOCKED, also as extended codes: another connection
+// held the file past the busy timeout.
+bool heldByAnother(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok && ((code & 0xff) == 5 || (code & 0xff) == 6);
 }
 
 void bindAll(QSqlQuery &q, const QVariantList &binds)
@@ -96,7 +109,7 @@ void PlannerDb::openConnection(const QString &file, bool readOnly)
         db.close();
     db.setDatabaseName(file);
     // A second copy of the program waits a moment instead of failing.
-    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000");
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(options_.busyTimeoutMs);
     if (readOnly)
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
     db.setConnectOptions(options);
@@ -136,8 +149,13 @@ void PlannerDb::verifyPlannerFile()
     int version = -1;
     {
         QSqlQuery q(database());
-        if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+        if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+            if (heldByAnother(q.lastError())) {
+                database().close();
+                throw DbOpenError(inUseText(path_));
+            }
             refuse(QStringLiteral("it is not a planner database (%1).").arg(q.lastError().databaseText()));
+        }
         while (q.next())
             tables.insert(q.value(0).toString().toLower());
         if (q.exec(QStringLiteral("PRAGMA user_version")) && q.next())
@@ -155,7 +173,7 @@ void PlannerDb::verifyPlannerFile()
         refuse(QStringLiteral("it was written by a newer version of Nurvane."));
 }
 
-void PlannerDb::runScript(const QString &script)
+void PlannerDb::runScript(const QString &script, QStringList *indexes)
 {
     QStringList statements;
     QString current;
@@ -164,7 +182,10 @@ void PlannerDb::runScript(const QString &script)
             continue;
         current += line + u'\n';
         if (line.trimmed().endsWith(u';')) {
-            statements << current;
+            if (indexes && current.trimmed().startsWith(QStringLiteral("CREATE INDEX"), Qt::CaseInsensitive))
+                *indexes << current;
+            else
+                statements << current;
             current.clear();
         }
     }
@@ -174,12 +195,27 @@ void PlannerDb::runScript(const QString &script)
             throw errorFrom(q.lastError(), path_);
 }
 
+namespace {
+// The built file reaches the disk before its name is put in place. The name
+// itself needs no sync of its own: lost in a crash, the file is built or
+// copied again, and the first save syncs the folder anyway.
+bool syncToDisk(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+} // namespace
+
 void PlannerDb::create()
 {
-    // Built aside and moved into place, so a crash never leaves a half-made
-    // planner database that would then be refused.
-    const QString partial = path_ + QStringLiteral(".new");
-    QFile::remove(partial);
+    // Built aside under a name of its own and moved into place, so a crash
+    // never leaves a half-made planner database that would then be refused,
+    // and two copies starting at once never touch each other's file.
+    const QString partial = uniqueNameBeside(path_);
     ensureReferenceResources();
     const auto fail = [&](const QString &why) {
         if (QSqlDatabase::contains(connection_))
@@ -190,28 +226,74 @@ void PlannerDb::create()
     };
     try {
         openConnection(partial, false);
+        // A file nobody uses until it is complete needs no journal and no
+        // syncing on the way; it is synced once, whole, before it is placed.
+        execute(QStringLiteral("PRAGMA journal_mode = OFF"));
+        execute(QStringLiteral("PRAGMA synchronous = OFF"));
         QFile schema(QStringLiteral(":/data/schema.sql"));
         if (!schema.open(QIODevice::ReadOnly))
             throw DbError(ErrOther, QStringLiteral("the program's database layout is missing."));
         {
             Transaction t(*this);
-            runScript(QString::fromUtf8(schema.readAll()));
+            // Indexes are built once over the loaded rows, not row by row.
+            QStringList indexes;
+            runScript(QString::fromUtf8(schema.readAll()), &indexes);
             loadReferenceData(*this, parseTips(shippedTips()), parseNames(shippedNames()));
+            runScript(indexes.join(QString()));
             execute(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
             t.commit();
         }
         database().close();
+        if (!syncToDisk(partial))
+            throw DbError(ErrOther, QStringLiteral("it could not be written to the disk."));
     } catch (const DbError &e) {
         fail(e.text());
     } catch (const DbOpenError &e) {
         fail(e.text());
     }
 
-    if (!QFile::rename(partial, path_)) {
+    if (options_.beforePlacing)
+        options_.beforePlacing();
+    QString why;
+    switch (placeWithoutReplacing(partial, path_, &why)) {
+    case Placement::Placed:
+        return;
+    case Placement::TargetExists:
+        // Another copy of the program made it first: that one is used.
         QFile::remove(partial);
-        throw DbOpenError(QStringLiteral("A new planner database could not be created at \"%1\": the file could not be put in place.")
-                              .arg(QDir::toNativeSeparators(path_)));
+        return;
+    case Placement::Failed:
+        fail(QStringLiteral("the file could not be put in place (%1).").arg(why));
     }
+}
+
+bool copyPlannerFile(const QString &from, const QString &to)
+{
+    const QString partial = uniqueNameBeside(to);
+    const auto fail = [&](const QString &why) {
+        QFile::remove(partial);
+        throw DbOpenError(QStringLiteral("The planner database \"%1\" could not be copied to \"%2\": %3")
+                              .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to), why));
+    };
+    QFile source(from);
+    if (!source.copy(partial))
+        fail(source.errorString());
+    // The copy keeps the original's modes, which in a folder nobody may
+    // write are often read-only; the user's own copy must take their edits.
+    QFile::setPermissions(partial, QFile::permissions(partial) | QFile::ReadOwner | QFile::WriteOwner);
+    if (!syncToDisk(partial))
+        fail(QStringLiteral("the copy could not be written to the disk."));
+    QString why;
+    switch (placeWithoutReplacing(partial, to, &why)) {
+    case Placement::Placed:
+        return true;
+    case Placement::TargetExists:
+        QFile::remove(partial);
+        return false;
+    case Placement::Failed:
+        fail(why);
+    }
+    return false;
 }
 
 PlannerDb::Transaction::Transaction(PlannerDb &db) : db_(db)
@@ -431,6 +513,13 @@ bool PlannerDb::yes(const QSqlRecord &row, const QString &column)
 {
     const QVariant v = row.value(column);
     return !v.isNull() && v.toInt() != 0;
+}
+
+QString PlannerDb::inUseText(const QString &path)
+{
+    return QStringLiteral("The planner database \"%1\" is in use by another program. Close that program and "
+                          "start Nurvane again. The file has not been changed.")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 DbError PlannerDb::errorFrom(const QSqlError &error, const QString &path)

@@ -27,6 +27,11 @@ public:
 
     struct Options {
         bool readOnly = false;
+        // How long a file another program holds is waited for.
+        int busyTimeoutMs = 3000;
+        // Runs when a new file has been built, just before it is put in
+        // place (lets a test make another planner appear at that moment).
+        std::function<void()> beforePlacing;
     };
 
     // column name -> value: a QString for text, date and time columns (as
@@ -86,18 +91,26 @@ public:
 
     // The engine's failure in plain words, with its number.
     static DbError errorFrom(const QSqlError &error, const QString &path);
+    // Another program holds the file: what the user is told at start-up.
+    static QString inUseText(const QString &path);
 
 private:
     friend class Transaction;
     void create();
     void verifyPlannerFile();
     void openConnection(const QString &file, bool readOnly);
-    void runScript(const QString &script);
+    // With `indexes`, CREATE INDEX statements are handed back, not run.
+    void runScript(const QString &script, QStringList *indexes = nullptr);
 
     QString path_;
     Options options_;
     QString connection_;
     int transactionDepth_ = 0;
 };
+
+// Copies the file `from` to `to` exactly, unless a file already stands at
+// `to` (another copy of the program was quicker). True when this run put the
+// copy in place; DbOpenError when it could not be made.
+bool copyPlannerFile(const QString &from, const QString &to);
 
 } // namespace nurvane

@@ -8,6 +8,7 @@
 #include "platform/serialline.h"
 
 #include <QEventLoop>
+#include <algorithm>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -37,7 +38,23 @@ struct AutoDialer::Dial {
     bool abandoned = false;
     bool portFailed = false;
     QByteArray reply;
+    // Our own dial command as the modem echoes it back; "OK" counts only in
+    // what follows it (a number may hold "OK" itself, as in 1-800-BOOKS).
+    QByteArray echo;
+    bool echoPassed = false;
 };
+
+namespace {
+// The length of the longest end of `text` that begins `echo`: an echo still
+// arriving, in which an "OK" is not yet the modem's answer.
+qsizetype echoInProgress(const QByteArray &text, const QByteArray &echo)
+{
+    for (qsizetype n = std::min(text.size(), echo.size() - 1); n > 0; --n)
+        if (text.endsWith(echo.left(n)))
+            return n;
+    return 0;
+}
+} // namespace
 
 AutoDialer::AutoDialer(Platform &platform, QWidget *window)
     : QObject(window), platform_(platform), window_(window)
@@ -130,14 +147,25 @@ void AutoDialer::runDial(Dial &d, const QString &setting, const QString &number)
     QObject listening;
     connect(s, &SerialLine::readyRead, &listening, [&d, s] {
         d.reply += s->readAll();
-        if (d.waitingForOk && d.reply.contains("OK")) {
+        if (!d.echoPassed) {
+            const qsizetype at = d.reply.indexOf(d.echo);
+            if (at >= 0) {
+                d.reply.remove(0, at + d.echo.size());
+                d.echoPassed = true;
+            }
+        }
+        // A modem with its echo turned off answers straight away.
+        const qsizetype pending = d.echoPassed ? 0 : echoInProgress(d.reply, d.echo);
+        if (d.waitingForOk && QByteArrayView(d.reply).chopped(pending).contains("OK")) {
             d.reply.clear();
             d.waitingForOk = false;
             d.loop->exit(Answered);
+            return;
         }
-        // Only a last "O" can still become "OK"; nothing else is needed again.
-        if (d.reply.size() > 1)
-            d.reply = d.reply.right(1);
+        // Only a last "O" or an echo still arriving is needed again.
+        const qsizetype keep = std::max<qsizetype>(1, pending);
+        if (d.reply.size() > keep)
+            d.reply = d.reply.right(keep);
     });
     connect(s, &SerialLine::failed, &listening, [&d] {
         d.portFailed = true;
@@ -158,7 +186,9 @@ void AutoDialer::runDial(Dial &d, const QString &setting, const QString &number)
 
     s->discardInput();
     d.reply.clear();
-    if (!s->write(dialCommand(number))) {
+    d.echo = dialCommand(number);
+    d.echoPassed = false;
+    if (!s->write(d.echo)) {
         trap(s->errorString());
         return;
     }

@@ -3,7 +3,6 @@
 #include "ui/look.h"
 #include "ui/widgets.h"
 #include "platform/dialogs.h"
-#include "platform/numbers.h"
 #include "platform/profilefile.h"
 #include "platform/twips.h"
 
@@ -25,6 +24,20 @@ const OptionPlace OptionPlaces[4] = {
     {"Com3", 1680, 1200, 855, 255},
     {"Com4", 1680, 1560, 735, 255},
 };
+// The number its leading digits make, after any blanks ("2.6" is 2, "1e1"
+// is 1); 0 when it starts with none or is too large for a port.
+std::int16_t leadingDigits(const QString &setting)
+{
+    int value = 0;
+    for (const QChar c : QStringView(setting).trimmed()) {
+        if (c < u'0' || c > u'9')
+            break;
+        value = value * 10 + (c.unicode() - '0');
+        if (value > 0x7fff)
+            return 0;
+    }
+    return std::int16_t(value);
+}
 } // namespace
 
 FrmCommport::FrmCommport(ProfileFile *profile, Dialogs &dialogs, QWidget *parent)
@@ -75,7 +88,7 @@ FrmCommport::FrmCommport(ProfileFile *profile, Dialogs &dialogs, QWidget *parent
 void FrmCommport::Load()
 {
     const QString setting = profile_ ? profile_->read(ModemPortSection, ModemPortKey) : QString();
-    port_ = roundToInt16(leadingNumber(setting)).value_or(0);
+    port_ = leadingDigits(setting);
     if (port_ >= 1 && port_ <= 4)
         Option1[port_ - 1]->setChecked(true);
 }

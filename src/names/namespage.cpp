@@ -13,11 +13,14 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCompleter>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlError>
@@ -49,22 +52,56 @@ const QString PrintFailed =
 
 constexpr int RowIdRole = Qt::UserRole;
 
+// Editable, the same as QComboBox::setEditable(true) makes it, without the
+// completer it would build for every drop-down only to have it removed: a
+// line edit that comes with one gets none. Most of the page's start-up.
+void makeEditable(QComboBox *c)
+{
+    static QPointer<QCompleter> placeholder;
+    if (!placeholder)
+        placeholder = new QCompleter(QCoreApplication::instance());
+    auto *edit = new QLineEdit(c);
+    edit->setPalette(c->palette());
+    edit->setCompleter(placeholder);
+    c->setLineEdit(edit);
+    c->setCompleter(nullptr);
+}
+
+// Its pop-up list is set up when first shown: building it with the
+// drop-down would be most of the page's start-up.
+class PopupOnDemand : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override
+    {
+        if (!popupReady_) {
+            popupReady_ = true;
+            view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            if (auto *v = qobject_cast<QListView *>(view()))
+                v->setUniformItemSizes(true);
+        }
+        QComboBox::showPopup();
+    }
+
+private:
+    bool popupReady_ = false;
+};
+
 // An editable drop-down list whose entries are handed over in one piece.
 QComboBox *nameList(QWidget *page, const char *name, QRect r)
 {
-    auto *c = new QComboBox(page);
+    auto *c = new PopupOnDemand(page);
     c->setObjectName(QString::fromLatin1(name));
     c->setGeometry(r);
-    c->setEditable(true);
+    // The model first: made editable afterwards, the drop-down wires its
+    // line edit and pop-up to the final model once instead of twice.
+    c->setModel(new QStringListModel(c));
+    makeEditable(c);
     // Typing only edits the text: nothing is completed or added to the list.
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setCompleter(nullptr);
-    c->setModel(new QStringListModel(c));
     // The size is fixed; measuring 100,000 entries for a size hint is waste.
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    c->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    if (auto *view = qobject_cast<QListView *>(c->view()))
-        view->setUniformItemSizes(true);
     return c;
 }
 
@@ -96,7 +133,7 @@ NamesPage::NamesPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(ctx)
     t1OriginCombo = new QComboBox(p);
     t1OriginCombo->setObjectName(QStringLiteral("t1OriginCombo"));
     t1OriginCombo->setGeometry(twipsRect(2640, 1080, 1815, 315));
-    t1OriginCombo->setEditable(true);
+    makeEditable(t1OriginCombo);
     t1OriginCombo->setInsertPolicy(QComboBox::NoInsert);
     t1OriginCombo->setCompleter(nullptr);
     t1OriginCombo->setMaxVisibleItems(26);

@@ -28,6 +28,8 @@ struct Platform {
     // Opens the planner database without write access (for tests of a
     // read-only file; root ignores file modes).
     bool readOnlyDatabase = false;
+    // How long a planner database held by another program is waited for.
+    int databaseBusyTimeoutMs = 3000;
 };
 
 } // namespace nurvane

@@ -127,6 +127,8 @@ void PtyModem::readMaster()
     if (got.isEmpty())
         return;
     received_ += got;
+    if (echo_)
+        send(got);
     emit dataReceived(got);
     for (bool matched = true; matched;) {
         matched = false;

@@ -12,6 +12,8 @@ namespace nurvane::test {
 // program opens slavePath() as its serial port; everything it writes is kept
 // in received(), and each rule answers a command with replies sent one write
 // at a time, a little apart, so the program sees them as separate reads.
+// Like a real modem it echoes every byte it receives, unless told not to
+// (ATE0).
 class PtyModem : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +26,7 @@ public:
     // Whenever `command` arrives (anywhere in what came since the last
     // match), send `replies` in order, `gapMs` apart.
     void answer(const QByteArray &command, const QList<QByteArray> &replies, int gapMs = 30);
+    void setEcho(bool on) { echo_ = on; }
     QByteArray received() const { return received_; }
     void clearReceived();
     // Sends bytes now, unasked.
@@ -52,6 +55,7 @@ private:
     QByteArray received_;
     qsizetype scanned_ = 0;
     QList<Rule> rules_;
+    bool echo_ = true;
 };
 
 } // namespace nurvane::test
