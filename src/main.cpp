@@ -21,8 +21,11 @@ namespace {
 
 QIcon programIcon()
 {
+    // Each file is decoded as it is added, before the first paint; the menus
+    // and task switchers ask for no more than these, and the large sizes come
+    // from the installed icon theme.
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
+    for (int size : {16, 32, 48, 64})
         icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
     return icon;
 }

@@ -93,10 +93,6 @@ FrmBaby::FrmBaby(Platform &platform, QWidget *parent) : QMainWindow(parent), pla
     ctx_ = std::make_unique<PageContext>(PageContext{
         *db_, platform_, state_, [this] { return general_->t0NormalWeight->text(); }, [this] { AutoDial(); }});
     general_ = new GeneralPage(*ctx_, tabs_->page(0));
-    names_ = new NamesPage(*ctx_, tabs_->page(1));
-    appointments_ = new AppointmentsPage(*ctx_, tabs_->page(2));
-    shower_ = new ShowerPage(*ctx_, tabs_->page(3));
-    wishList_ = new WishListPage(*ctx_, tabs_->page(4));
     notes_ = new NotesPage(*ctx_, tabs_->page(5));
     dialer_ = new AutoDialer(platform_, this);
 
@@ -129,6 +125,22 @@ FrmBaby::~FrmBaby()
     delete tabs_;
     tabs_ = nullptr;
 }
+
+template <class P> P *FrmBaby::builtPage(P *&page, int index) const
+{
+    // Start-up waits only for the page in front and the general page, whose
+    // fields it fills; the others cost nothing until they are used.
+    if (!page && tabs_) {
+        page = new P(*ctx_, tabs_->page(index));
+        page->show();
+    }
+    return page;
+}
+
+NamesPage *FrmBaby::namesPage() const { return builtPage(names_, 1); }
+AppointmentsPage *FrmBaby::appointmentsPage() const { return builtPage(appointments_, 2); }
+ShowerPage *FrmBaby::showerPage() const { return builtPage(shower_, 3); }
+WishListPage *FrmBaby::wishListPage() const { return builtPage(wishList_, 4); }
 
 void FrmBaby::buildMenus()
 {
@@ -180,12 +192,12 @@ void FrmBaby::pageChanged(int index)
         emit pageFilled(index);
     };
     switch (index) {
-    case 1: fill(state_.NamesPageLoaded, [this] { names_->FillOriginList(); }); break;
-    case 2: fill(state_.AppointmentsPageLoaded, [this] { appointments_->FillAppointmentList(); }); break;
-    case 3: fill(state_.GuestsPageLoaded, [this] { shower_->FillGuestList(); }); break;
+    case 1: fill(state_.NamesPageLoaded, [this] { namesPage()->FillOriginList(); }); break;
+    case 2: fill(state_.AppointmentsPageLoaded, [this] { appointmentsPage()->FillAppointmentList(); }); break;
+    case 3: fill(state_.GuestsPageLoaded, [this] { showerPage()->FillGuestList(); }); break;
     case 4:
         fill(state_.WishPageLoaded, [this] {
-            wishList_->t5SelectlistCombo->addItems(WishListPage::Lists);
+            wishListPage()->t5SelectlistCombo->addItems(WishListPage::Lists);
             wishList_->LoadEquipmentChecklist();
         });
         break;

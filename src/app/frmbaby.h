@@ -39,12 +39,14 @@ public:
     PlannerDb &db() { return *db_; }
     SSTab *SSTab1() const { return tabs_; }
     GeneralPage *generalPage() const { return general_; }
-    NamesPage *namesPage() const { return names_; }
-    AppointmentsPage *appointmentsPage() const { return appointments_; }
+    // Pages 1 to 4 are built when first needed: at their first visit, or
+    // when asked for here.
+    NamesPage *namesPage() const;
+    AppointmentsPage *appointmentsPage() const;
     NotesPage *notesPage() const { return notes_; }
-    WishListPage *wishListPage() const { return wishList_; }
+    WishListPage *wishListPage() const;
     InstructionWindow *instructionWindow() const { return instruction_; }
-    ShowerPage *showerPage() const { return shower_; }
+    ShowerPage *showerPage() const;
 
     void AutoDial();
     void showInstructions(int index);
@@ -62,6 +64,7 @@ protected:
 private:
     void buildMenus();
     void pageChanged(int index);
+    template <class P> P *builtPage(P *&page, int index) const;
 
     Platform &platform_;
     MainState state_;
@@ -70,12 +73,12 @@ private:
     std::unique_ptr<PageContext> ctx_;
     SSTab *tabs_ = nullptr;
     GeneralPage *general_ = nullptr;
-    NamesPage *names_ = nullptr;
-    AppointmentsPage *appointments_ = nullptr;
+    mutable NamesPage *names_ = nullptr;
+    mutable AppointmentsPage *appointments_ = nullptr;
     NotesPage *notes_ = nullptr;
-    WishListPage *wishList_ = nullptr;
+    mutable WishListPage *wishList_ = nullptr;
     AutoDialer *dialer_ = nullptr;
-    ShowerPage *shower_ = nullptr;
+    mutable ShowerPage *shower_ = nullptr;
     QPointer<InstructionWindow> instruction_;
     bool started_ = false;
     bool centred_ = false;
