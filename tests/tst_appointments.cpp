@@ -496,6 +496,25 @@ private slots:
         QVERIFY(!f.p->NewAppointment);
     }
 
+    // A pasted wall of text in the date field: the message quotes only its
+    // beginning, so the box and its OK button stay on the screen.
+    void very_long_date_is_quoted_short()
+    {
+        Fixture f({Jan5});
+        f.click(f.p->t2cNewRecord);
+        Appointment a = Mar9;
+        a.date = QString(100000, u'7');
+        f.type(a);
+        const QStringList before = f.stored();
+        f.save();
+        QCOMPARE(f.env.dialogs.messages.size(), 1);
+        const QString text = f.env.dialogs.messages[0].text;
+        QVERIFY2(text.size() < 300, qPrintable(QString::number(text.size())));
+        QVERIFY(text.contains(QString(60, u'7') + QChar(0x2026)));
+        QCOMPARE(f.stored(), before);
+        QCOMPARE(f.p->t2AppointmentDate->text(), a.date);
+    }
+
     // The engine's other refusals: the number first, then the reason in
     // plain words; what was typed stays.
     void other_failures_say_their_reason_data()

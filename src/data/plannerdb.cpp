@@ -2,6 +2,7 @@
 
 #include "data/referencedata.h"
 #include "platform/datetext.h"
+#include "platform/dialogs.h"
 #include "platform/placefile.h"
 
 #include <QAtomicInt>
@@ -450,7 +451,7 @@ QVariant PlannerDb::storedValue(const QString &column, const QVariant &value)
             return QVariant(QMetaType::fromType<QString>());
         if (const auto d = parseDate(t))
             return isoDate(*d);
-        throw DbError(ErrConversion, QStringLiteral("\"%1\" is not a date this program can read.").arg(t));
+        throw DbError(ErrConversion, QStringLiteral("\"%1\" is not a date this program can read.").arg(quotedForMessage(t)));
     }
     case ColumnKind::Time: {
         const QString t = value.toString();
@@ -458,7 +459,7 @@ QVariant PlannerDb::storedValue(const QString &column, const QVariant &value)
             return QVariant(QMetaType::fromType<QString>());
         if (const auto time = parseTime(t))
             return isoTime(*time);
-        throw DbError(ErrConversion, QStringLiteral("\"%1\" is not a time of day this program can read.").arg(t));
+        throw DbError(ErrConversion, QStringLiteral("\"%1\" is not a time of day this program can read.").arg(quotedForMessage(t)));
     }
     case ColumnKind::Text:
         break;
