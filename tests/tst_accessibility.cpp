@@ -202,6 +202,36 @@ private slots:
         QCOMPARE(selected(), QList<int>{4});
     }
 
+    // Every control a user can reach on every page has a name of its own;
+    // a drop-down's name is never the entry it happens to show.
+    void every_control_on_every_page_is_named()
+    {
+        TestEnv env;
+        FrmBaby &w = env.start();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        SSTab *tabs = w.SSTab1();
+        for (int page = 0; page < tabs->count(); ++page) {
+            QTest::mouseClick(tabs->tabButton(page), Qt::LeftButton);
+            const QList<QWidget *> controls = tabs->page(page)->findChildren<QWidget *>();
+            int named = 0;
+            for (QWidget *c : controls) {
+                if (!c->isVisibleTo(tabs->page(page)) || c->focusPolicy() == Qt::NoFocus || c->inherits("QAbstractItemView")
+                    || (qobject_cast<QLineEdit *>(c) && qobject_cast<QComboBox *>(c->parentWidget())))
+                    continue;
+                const QString name = nameOf(c);
+                QVERIFY2(!name.trimmed().isEmpty(), qPrintable(QStringLiteral("page %1: %2").arg(page).arg(c->objectName())));
+                if (auto *combo = qobject_cast<QComboBox *>(c)) {
+                    combo->setCurrentIndex(combo->count() - 1);
+                    QVERIFY2(combo->currentText().isEmpty() || name != combo->currentText(), qPrintable(c->objectName()));
+                }
+                ++named;
+            }
+            QVERIFY2(named > 3, qPrintable(QString::number(page)));
+        }
+        QCOMPARE(nameOf(w.findChild<QComboBox *>(QStringLiteral("t6DatesCombo"))), QStringLiteral("Date:"));
+    }
+
     void entry_fields_say_caption_and_text()
     {
         TestEnv env;
