@@ -114,6 +114,19 @@ private slots:
         QCOMPARE(w.centralWidget()->size(), QSize(582, 411));
     }
 
+    // A keyboard user starts on the front page's tab: Tab then goes on into
+    // the pages, and Space there changes nothing.
+    void keyboard_starts_on_the_front_tab()
+    {
+        TestEnv env;
+        FrmBaby &w = env.start();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), w.SSTab1()->tabButton(5));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(w.SSTab1()->currentIndex(), 5);
+    }
+
     void window_menus_and_tabs()
     {
         TestEnv env;

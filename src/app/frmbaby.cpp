@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QToolButton>
 
 namespace nurvane {
 
@@ -212,6 +213,10 @@ void FrmBaby::showEvent(QShowEvent *e)
     if (!centred_) {
         centred_ = true;
         centreOnScreen(this);
+        // The keyboard starts on the tab of the page in front, not on the
+        // first tab, whose Space would switch pages.
+        if (QToolButton *front = tabs_->tabButton(tabs_->currentIndex()))
+            front->setFocus(Qt::OtherFocusReason);
     }
 }
 
