@@ -8,6 +8,7 @@
 #include "data/plannerdb.h"
 #include "platform/qtprinter.h"
 #include "shower/showerpage.h"
+#include "support/barepdf.h"
 #include "support/benchlist.h"
 #include "support/ratioreporter.h"
 #include "support/testenv.h"
@@ -148,38 +149,9 @@ void BM_FloorAddressPdf(benchmark::State &state)
             }
             const QList<qsizetype> order = ListOrder::order(keys);
 
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(pdfPath());
-            QPainter painter(&printer);
-            QFont font(QGuiApplication::font().family());
-            qreal y = 0;
-            const auto setFont = [&](double points, bool bold) {
-                font.setPointSizeF(points);
-                font.setBold(bold);
-                painter.setFont(QFont(font, &printer));
-            };
-            const auto line = [&](std::initializer_list<std::pair<int, QString>> items) {
-                const QFontMetricsF fm(painter.font(), &printer);
-                if (y > 0 && y + fm.lineSpacing() > printer.height()) {
-                    printer.newPage();
-                    y = 0;
-                }
-                qreal x = 0;
-                for (const auto &[column, text] : items) {
-                    if (column >= 1) {
-                        const qreal at = (column - 1) * fm.averageCharWidth();
-                        if (x > at + 0.5)
-                            y += fm.lineSpacing();
-                        x = at;
-                    }
-                    if (!text.isEmpty()) {
-                        painter.drawText(QPointF(x, y + fm.ascent()), text);
-                        x += fm.horizontalAdvance(text);
-                    }
-                }
-                y += fm.lineSpacing();
-            };
+            test::BarePdf pdf(pdfPath());
+            const auto setFont = [&](double points, bool bold) { pdf.setFont(points, bold); };
+            const auto line = [&](const QList<std::pair<int, QString>> &items) { pdf.line(items); };
             const auto heading = [&] {
                 line({});
                 line({});
@@ -198,8 +170,7 @@ void BM_FloorAddressPdf(benchmark::State &state)
                 const AddressEntry &g = read.at(i);
                 if (onPage == GuestsPerPage) {
                     onPage = 0;
-                    printer.newPage();
-                    y = 0;
+                    pdf.newPage();
                     heading();
                 }
                 line({});
@@ -207,7 +178,7 @@ void BM_FloorAddressPdf(benchmark::State &state)
                 line({{30, g.city + QStringLiteral(", ") + g.state + u' ' + g.postalCode}, {64, g.phone}});
                 ++onPage;
             }
-            painter.end();
+            pdf.end();
         }
     });
     state.counters["bytes"] = double(QFile(pdfPath()).size());

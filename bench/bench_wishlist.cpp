@@ -8,6 +8,7 @@
 #include "data/plannerdb.h"
 #include "platform/numbers.h"
 #include "platform/qtprinter.h"
+#include "support/barepdf.h"
 #include "support/benchlist.h"
 #include "support/ratioreporter.h"
 #include "support/testenv.h"
@@ -142,47 +143,17 @@ void BM_FloorPrintWishList(benchmark::State &state)
             QSqlQuery q(db);
             q.setForwardOnly(true);
             q.exec(PrintQuery);
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(pdfPath);
-            QPainter painter(&printer);
-            QFont font(QGuiApplication::font().family());
-            font.setPointSizeF(PrinterDefaultPointSize);
-            painter.setFont(QFont(font, &printer));
-            qreal y = 0;
-            const auto line = [&](const QList<std::pair<int, QString>> &items) {
-                const QFontMetricsF fm(painter.font(), &printer);
-                const qreal height = fm.lineSpacing();
-                if (y > 0 && y + height > printer.height()) {
-                    printer.newPage();
-                    y = 0;
-                }
-                qreal x = 0;
-                for (const auto &[column, text] : items) {
-                    if (column >= 1) {
-                        const qreal at = (column - 1) * fm.averageCharWidth();
-                        if (x > at + 0.5)
-                            y += height;
-                        x = at;
-                    }
-                    if (!text.isEmpty()) {
-                        painter.drawText(QPointF(x, y + fm.ascent()), text);
-                        x += fm.horizontalAdvance(text);
-                    }
-                }
-                y += height;
-            };
+            test::BarePdf pdf(pdfPath);
+            const auto line = [&](const QList<std::pair<int, QString>> &items) { pdf.line(items); };
+            pdf.setFont(PrinterDefaultPointSize, false);
             line({});
-            font.setPointSizeF(12);
-            font.setBold(true);
-            painter.setFont(QFont(font, &printer));
+            pdf.setFont(12, true);
             line({{0, QStringLiteral("Wish List")}});
             line({});
             line({});
             line({{0, QStringLiteral("Item")}, {25, QStringLiteral("Category")}, {45, QStringLiteral("Have Item")},
                   {57, QStringLiteral("Cost")}});
-            font.setBold(false);
-            painter.setFont(QFont(font, &printer));
+            pdf.setFont(12, false);
             line({});
             line({});
             int rows = 0;
@@ -193,7 +164,7 @@ void BM_FloorPrintWishList(benchmark::State &state)
                       {57, costText(q.value(3).toString())}});
                 ++rows;
             }
-            painter.end();
+            pdf.end();
             if (rows != Items)
                 state.SkipWithError("wrong row count");
         }
