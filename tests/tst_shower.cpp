@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QtTest>
@@ -594,6 +595,47 @@ private slots:
         QCOMPARE(f.stored().size(), 2);
         QCOMPARE(f.lines().size(), 2);
         QCOMPARE(f.p->t4LastName->text(), QStringLiteral("Nobody"));
+    }
+
+    // The real message box quotes a name exactly as typed: text that looks
+    // like markup is shown and read out as it is.
+    void messages_show_names_as_typed_data()
+    {
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<bool>("stored");  // a second one is refused, else a delete finds none
+        QTest::newRow("nickname in brackets, refused") << "Kim" << "<Big K>" << true;
+        QTest::newRow("tags, refused") << "<b>Bob</b>" << "<i>Lee" << true;
+        QTest::newRow("nickname in brackets, not found") << "Ray" << "<Small R>" << false;
+    }
+    void messages_show_names_as_typed()
+    {
+        QFETCH(QString, last);
+        QFETCH(QString, first);
+        QFETCH(bool, stored);
+        QtDialogs boxes;
+        Fixture f(stored ? QList<Guest>{Young, {last, first}} : QList<Guest>{Young});
+        f.env.platform.dialogs = &boxes;
+        f.clickLine(QStringLiteral("Young Ann"));
+        f.newRecord();
+        f.type({last, first});
+        QString heard;
+        std::function<void(int)> read = [&](int tries) {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                auto *text = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+                heard = QAccessible::queryAccessibleInterface(text)->text(QAccessible::Name);
+                box->button(QMessageBox::Ok)->click();
+            } else if (tries > 0) {
+                QTimer::singleShot(5, [&, tries] { read(tries - 1); });
+            }
+        };
+        QTimer::singleShot(0, [&] { read(400); });
+        f.click(stored ? f.p->t4cUpdateRecord : f.p->t4cDeleteRecord);
+        const QString name = last + u' ' + first;
+        QCOMPARE(heard, stored ? QStringLiteral("A guest named \"%1\" is already on the list, so this one was not "
+                                                "added. Click that guest's line to change it, or type a different name.")
+                                     .arg(name)
+                               : QStringLiteral("No stored guest is named \"%1\", so nothing was deleted.").arg(name));
     }
 
     void line_whose_row_is_gone_changes_nothing()

@@ -22,6 +22,9 @@ void QtDialogs::message(const QString &text, MsgIcon icon, const QString &title)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title);
+    // Messages quote what the user typed; a name that looks like markup is
+    // still shown as typed.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     switch (icon) {
     case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
