@@ -619,17 +619,18 @@ private slots:
         f.clickLine(QStringLiteral("Young Ann"));
         f.newRecord();
         f.type({last, first});
+        // Read out and closed from inside the box's own event loop.
         QString heard;
-        std::function<void(int)> read = [&](int tries) {
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                poll.stop();
                 auto *text = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
                 heard = QAccessible::queryAccessibleInterface(text)->text(QAccessible::Name);
                 box->button(QMessageBox::Ok)->click();
-            } else if (tries > 0) {
-                QTimer::singleShot(5, [&, tries] { read(tries - 1); });
             }
-        };
-        QTimer::singleShot(0, [&] { read(400); });
+        });
+        poll.start(5);
         f.click(stored ? f.p->t4cUpdateRecord : f.p->t4cDeleteRecord);
         const QString name = last + u' ' + first;
         QCOMPARE(heard, stored ? QStringLiteral("A guest named \"%1\" is already on the list, so this one was not "
