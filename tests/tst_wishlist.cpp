@@ -649,6 +649,29 @@ private slots:
         QCOMPARE(f.env.dialogs.lastText(), QStringLiteral("Please type the name of the item before you save it."));
         QCOMPARE(f.fields(), (QStringList{name, "Bedding", "5"}));
     }
+    // A list chosen after an item was loaded keeps the name field locked:
+    // asked for a name, the user can type it there, and the amounts typed
+    // meanwhile are kept.
+    void a_name_asked_for_can_be_typed()
+    {
+        Fixture f(Wishes);
+        f.clickLine(0);
+        f.pick(BabyClothes);
+        QVERIFY(!f.p->t5WishItem->isEnabled());
+        f.p->t5Category->setText(QStringLiteral("6"));
+        f.p->t5ItemCost->setText(QStringLiteral("2"));
+        f.save();
+        QCOMPARE(f.env.dialogs.lastText(), QStringLiteral("Please type the name of the item before you save it."));
+        QVERIFY(f.p->t5WishItem->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), f.p->t5WishItem);
+        QTest::keyClicks(f.p->t5WishItem, QStringLiteral("Socks"));
+        f.save();
+        QCOMPARE(f.itemRows(), QStringList{"Socks|Baby Clothes|6|2"});
+        QCOMPARE(f.lines(), QStringList{"Socks"});
+        QCOMPARE(f.wishRows().size(), 3);
+        QCOMPARE(f.env.dialogs.messages.size(), 1);
+    }
+
 
     // The same name in two category lists: each line finds its own row.
     void same_name_in_two_categories()

@@ -312,6 +312,10 @@ bool WishListPage::SaveItem()
     // An item without a name could never be told apart in its list.
     if (name.trimmed().isEmpty()) {
         ctx_.dialogs().message(NoName, MsgIcon::Information);
+        // A list chosen after a load leaves the field locked; the name goes
+        // there, and what else was typed stays.
+        t5WishItem->setEnabled(true);
+        t5WishItem->setFocus();
         return false;
     }
     const PlannerDb::Values values =
