@@ -601,18 +601,23 @@ private slots:
     {
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("wish list, same name") << WishListPage::WishList << "Socks" << true;
-        QTest::newRow("wish list, other case") << WishListPage::WishList << "SOCKS" << true;
-        QTest::newRow("same category") << BabyClothes << "Socks" << true;
-        QTest::newRow("another category") << Maternity << "Socks" << false;
-        QTest::newRow("a new name") << WishListPage::WishList << "Socks 2" << false;
+        QTest::addColumn<QString>("told");  // empty: added
+        const QString wish = QStringLiteral("\"%1\" is already on the Wish List, so it was not added again. Click it in "
+                                            "the list to change it, or give the new item another name.");
+        QTest::newRow("wish list, same name") << WishListPage::WishList << "Socks" << wish.arg("Socks");
+        QTest::newRow("wish list, other case") << WishListPage::WishList << "SOCKS" << wish.arg("SOCKS");
+        QTest::newRow("same category") << BabyClothes << "Socks"
+                                       << "\"Socks\" is already on the Baby Clothes list, so it was not added again. "
+                                          "Click it in the list to change it, or give the new item another name.";
+        QTest::newRow("another category") << Maternity << "Socks" << "";
+        QTest::newRow("a new name") << WishListPage::WishList << "Socks 2" << "";
     }
     void duplicates()
     {
         QFETCH(QString, list);
         QFETCH(QString, name);
-        QFETCH(bool, refused);
+        QFETCH(QString, told);
+        const bool refused = !told.isEmpty();
         Fixture f({{"Socks", false, false, "Clothes", "3"}}, {{"Socks", BabyClothes, "4", "1"}});
         const int before = int(f.wishRows().size() + f.itemRows().size());
         f.pick(list);
@@ -622,7 +627,7 @@ private slots:
         if (!refused)
             return;
         const RecordingDialogs::Message &m = f.env.dialogs.messages.first();
-        QVERIFY2(m.text.contains(u'"' + name + u'"') && m.text.contains(list), qPrintable(m.text));
+        QCOMPARE(m.text, told);
         QCOMPARE(m.icon, MsgIcon::Information);
         QCOMPARE(f.fields(), (QStringList{name, "9", "9"}));
         QVERIFY(f.p->AddingNewItem);
