@@ -601,18 +601,23 @@ private slots:
     {
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("wish list, same name") << WishListPage::WishList << "Socks" << true;
-        QTest::newRow("wish list, other case") << WishListPage::WishList << "SOCKS" << true;
-        QTest::newRow("same category") << BabyClothes << "Socks" << true;
-        QTest::newRow("another category") << Maternity << "Socks" << false;
-        QTest::newRow("a new name") << WishListPage::WishList << "Socks 2" << false;
+        QTest::addColumn<QString>("told");  // empty: added
+        const QString wish = QStringLiteral("\"%1\" is already on the Wish List, so it was not added again. Click it in "
+                                            "the list to change it, or give the new item another name.");
+        QTest::newRow("wish list, same name") << WishListPage::WishList << "Socks" << wish.arg("Socks");
+        QTest::newRow("wish list, other case") << WishListPage::WishList << "SOCKS" << wish.arg("SOCKS");
+        QTest::newRow("same category") << BabyClothes << "Socks"
+                                       << "\"Socks\" is already on the Baby Clothes list, so it was not added again. "
+                                          "Click it in the list to change it, or give the new item another name.";
+        QTest::newRow("another category") << Maternity << "Socks" << "";
+        QTest::newRow("a new name") << WishListPage::WishList << "Socks 2" << "";
     }
     void duplicates()
     {
         QFETCH(QString, list);
         QFETCH(QString, name);
-        QFETCH(bool, refused);
+        QFETCH(QString, told);
+        const bool refused = !told.isEmpty();
         Fixture f({{"Socks", false, false, "Clothes", "3"}}, {{"Socks", BabyClothes, "4", "1"}});
         const int before = int(f.wishRows().size() + f.itemRows().size());
         f.pick(list);
@@ -622,7 +627,7 @@ private slots:
         if (!refused)
             return;
         const RecordingDialogs::Message &m = f.env.dialogs.messages.first();
-        QVERIFY2(m.text.contains(u'"' + name + u'"') && m.text.contains(list), qPrintable(m.text));
+        QCOMPARE(m.text, told);
         QCOMPARE(m.icon, MsgIcon::Information);
         QCOMPARE(f.fields(), (QStringList{name, "9", "9"}));
         QVERIFY(f.p->AddingNewItem);
@@ -649,6 +654,29 @@ private slots:
         QCOMPARE(f.env.dialogs.lastText(), QStringLiteral("Please type the name of the item before you save it."));
         QCOMPARE(f.fields(), (QStringList{name, "Bedding", "5"}));
     }
+    // A list chosen after an item was loaded keeps the name field locked:
+    // asked for a name, the user can type it there, and the amounts typed
+    // meanwhile are kept.
+    void a_name_asked_for_can_be_typed()
+    {
+        Fixture f(Wishes);
+        f.clickLine(0);
+        f.pick(BabyClothes);
+        QVERIFY(!f.p->t5WishItem->isEnabled());
+        f.p->t5Category->setText(QStringLiteral("6"));
+        f.p->t5ItemCost->setText(QStringLiteral("2"));
+        f.save();
+        QCOMPARE(f.env.dialogs.lastText(), QStringLiteral("Please type the name of the item before you save it."));
+        QVERIFY(f.p->t5WishItem->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), f.p->t5WishItem);
+        QTest::keyClicks(f.p->t5WishItem, QStringLiteral("Socks"));
+        f.save();
+        QCOMPARE(f.itemRows(), QStringList{"Socks|Baby Clothes|6|2"});
+        QCOMPARE(f.lines(), QStringList{"Socks"});
+        QCOMPARE(f.wishRows().size(), 3);
+        QCOMPARE(f.env.dialogs.messages.size(), 1);
+    }
+
 
     // The same name in two category lists: each line finds its own row.
     void same_name_in_two_categories()

@@ -33,9 +33,11 @@ const QString NoName = QStringLiteral("Please type the name of the item before y
 
 QString alreadyListed(const QString &name, const QString &list)
 {
-    return QStringLiteral("\"%1\" is already on the %2 list, so it was not added again. Click it in the list to "
+    // "the Wish List", but "the Baby Clothes list".
+    const QString where = list == WishListPage::WishList ? list : list + QStringLiteral(" list");
+    return QStringLiteral("\"%1\" is already on the %2, so it was not added again. Click it in the list to "
                           "change it, or give the new item another name.")
-        .arg(quotedForMessage(name), list);
+        .arg(quotedForMessage(name), where);
 }
 
 QCheckBox *checkBox(QWidget *page, const char *name, const QString &caption, QRect r)
@@ -312,6 +314,10 @@ bool WishListPage::SaveItem()
     // An item without a name could never be told apart in its list.
     if (name.trimmed().isEmpty()) {
         ctx_.dialogs().message(NoName, MsgIcon::Information);
+        // A list chosen after a load leaves the field locked; the name goes
+        // there, and what else was typed stays.
+        t5WishItem->setEnabled(true);
+        t5WishItem->setFocus();
         return false;
     }
     const PlannerDb::Values values =
