@@ -663,6 +663,35 @@ private slots:
         QVERIFY(!f.text().isEmpty());
     }
 
+    // The right-click menu over the note field only lends the focus out:
+    // the editing keys stay shown while it is open.
+    void editing_keys_stay_while_the_context_menu_is_open()
+    {
+        Fixture f(Three);
+        QPlainTextEdit *notes = f.p->t6Notestxt;
+        const QPoint at(20, 20);
+        QTest::mouseClick(notes->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(f.p->t6windowskeys->text(), editingKeysHelp());
+        QString whileOpen;
+        bool closed = false;
+        QTimer::singleShot(0, f.p, [&] {
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            whileOpen = f.p->t6windowskeys->text();
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            closed = true;
+        });
+        QContextMenuEvent e(QContextMenuEvent::Mouse, at, notes->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(notes->viewport(), &e);
+        QTRY_VERIFY(closed);
+        QCOMPARE(whileOpen, editingKeysHelp());
+        // Offscreen, no window manager gives the window back its activation.
+        QApplication::setActiveWindow(f.w);
+        QTRY_COMPARE(QApplication::focusWidget(), notes);
+        QCOMPARE(f.p->t6windowskeys->text(), editingKeysHelp());
+        QTest::keyClick(notes, Qt::Key_Tab);
+        QVERIFY(f.p->t6windowskeys->text().isEmpty());
+    }
+
     // Keyboard alone: the focus order, the arrow keys pick, and the editing
     // keys show while the note field has the focus.
     void keyboard()
