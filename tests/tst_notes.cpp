@@ -188,6 +188,51 @@ private slots:
         QCOMPARE(accessibleText(f.p->t6Notestxt, QAccessible::Name), QStringLiteral("Personal Notes"));
     }
 
+    // The page is in front, unfilled, at start-up: a note begun there
+    // survives the first visit's fill, and only "Add Entry" stores it.
+    void note_begun_before_the_first_visit_is_kept_data()
+    {
+        QTest::addColumn<bool>("addEntry");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("Add Entry, then typed") << true << "my first note";
+        QTest::newRow("typed only") << false << "typed without a date";
+        QTest::newRow("Add Entry only") << true << "";
+    }
+    void note_begun_before_the_first_visit_is_kept()
+    {
+        QFETCH(bool, addEntry);
+        QFETCH(QString, typed);
+        TestEnv env;
+        FrmBaby &w = env.start();
+        w.db().execute(QStringLiteral("INSERT INTO Notes VALUES ('2001-01-05', 'fifth'), ('2000-12-31', 'eve')"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QApplication::setActiveWindow(&w);
+        NotesPage *p = w.notesPage();
+        if (addEntry)
+            QTest::mouseClick(p->t6commands[2], Qt::LeftButton);
+        focusByTab(p->t6Notestxt);
+        QTest::keyClicks(p->t6Notestxt, typed);
+        QTest::mouseClick(w.SSTab1()->tabButton(0), Qt::LeftButton);
+        QTest::mouseClick(w.SSTab1()->tabButton(5), Qt::LeftButton);
+        QVERIFY(w.state().TipsPageLoaded);
+        QCOMPARE(p->t6DatesCombo->count(), 2);
+        QCOMPARE(p->NewNotePending, addEntry);
+        QCOMPARE(exactText(p->t6Notestxt), typed);
+        QCOMPARE(p->t6DatesCombo->currentIndex(), -1);
+        QTest::mouseClick(p->t6commands[4], Qt::LeftButton);
+        if (addEntry) {
+            QVERIFY2(env.dialogs.messages.isEmpty(), qPrintable(env.dialogs.lastText()));
+            QCOMPARE(w.db().select(QStringLiteral("SELECT PersonalNotes FROM Notes WHERE Date = '2001-01-10'"))
+                         .first().value(0).toString(),
+                     typed);
+        } else {
+            QCOMPARE(env.dialogs.messages.size(), 1);
+            QCOMPARE(w.db().rowCount(QStringLiteral("Notes")), 2);
+            QCOMPARE(exactText(p->t6Notestxt), typed);
+        }
+    }
+
     void filled_on_first_visit_only()
     {
         TestEnv env;
