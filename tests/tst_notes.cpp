@@ -188,6 +188,51 @@ private slots:
         QCOMPARE(accessibleText(f.p->t6Notestxt, QAccessible::Name), QStringLiteral("Personal Notes"));
     }
 
+    // The page is in front, unfilled, at start-up: a note begun there
+    // survives the first visit's fill, and only "Add Entry" stores it.
+    void note_begun_before_the_first_visit_is_kept_data()
+    {
+        QTest::addColumn<bool>("addEntry");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("Add Entry, then typed") << true << "my first note";
+        QTest::newRow("typed only") << false << "typed without a date";
+        QTest::newRow("Add Entry only") << true << "";
+    }
+    void note_begun_before_the_first_visit_is_kept()
+    {
+        QFETCH(bool, addEntry);
+        QFETCH(QString, typed);
+        TestEnv env;
+        FrmBaby &w = env.start();
+        w.db().execute(QStringLiteral("INSERT INTO Notes VALUES ('2001-01-05', 'fifth'), ('2000-12-31', 'eve')"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QApplication::setActiveWindow(&w);
+        NotesPage *p = w.notesPage();
+        if (addEntry)
+            QTest::mouseClick(p->t6commands[2], Qt::LeftButton);
+        focusByTab(p->t6Notestxt);
+        QTest::keyClicks(p->t6Notestxt, typed);
+        QTest::mouseClick(w.SSTab1()->tabButton(0), Qt::LeftButton);
+        QTest::mouseClick(w.SSTab1()->tabButton(5), Qt::LeftButton);
+        QVERIFY(w.state().TipsPageLoaded);
+        QCOMPARE(p->t6DatesCombo->count(), 2);
+        QCOMPARE(p->NewNotePending, addEntry);
+        QCOMPARE(exactText(p->t6Notestxt), typed);
+        QCOMPARE(p->t6DatesCombo->currentIndex(), -1);
+        QTest::mouseClick(p->t6commands[4], Qt::LeftButton);
+        if (addEntry) {
+            QVERIFY2(env.dialogs.messages.isEmpty(), qPrintable(env.dialogs.lastText()));
+            QCOMPARE(w.db().select(QStringLiteral("SELECT PersonalNotes FROM Notes WHERE Date = '2001-01-10'"))
+                         .first().value(0).toString(),
+                     typed);
+        } else {
+            QCOMPARE(env.dialogs.messages.size(), 1);
+            QCOMPARE(w.db().rowCount(QStringLiteral("Notes")), 2);
+            QCOMPARE(exactText(p->t6Notestxt), typed);
+        }
+    }
+
     void filled_on_first_visit_only()
     {
         TestEnv env;
@@ -661,6 +706,35 @@ private slots:
         QVERIFY(f.list()->count() > 10);
         QVERIFY(!f.entries().join(u'|').contains(QStringLiteral("Tab")));
         QVERIFY(!f.text().isEmpty());
+    }
+
+    // The right-click menu over the note field only lends the focus out:
+    // the editing keys stay shown while it is open.
+    void editing_keys_stay_while_the_context_menu_is_open()
+    {
+        Fixture f(Three);
+        QPlainTextEdit *notes = f.p->t6Notestxt;
+        const QPoint at(20, 20);
+        QTest::mouseClick(notes->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(f.p->t6windowskeys->text(), editingKeysHelp());
+        QString whileOpen;
+        bool closed = false;
+        QTimer::singleShot(0, f.p, [&] {
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            whileOpen = f.p->t6windowskeys->text();
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            closed = true;
+        });
+        QContextMenuEvent e(QContextMenuEvent::Mouse, at, notes->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(notes->viewport(), &e);
+        QTRY_VERIFY(closed);
+        QCOMPARE(whileOpen, editingKeysHelp());
+        // Offscreen, no window manager gives the window back its activation.
+        QApplication::setActiveWindow(f.w);
+        QTRY_COMPARE(QApplication::focusWidget(), notes);
+        QCOMPARE(f.p->t6windowskeys->text(), editingKeysHelp());
+        QTest::keyClick(notes, Qt::Key_Tab);
+        QVERIFY(f.p->t6windowskeys->text().isEmpty());
     }
 
     // Keyboard alone: the focus order, the arrow keys pick, and the editing

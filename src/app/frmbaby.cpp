@@ -202,7 +202,7 @@ void FrmBaby::pageChanged(int index)
             wishList_->LoadEquipmentChecklist();
         });
         break;
-    case 5: fill(state_.TipsPageLoaded, [this] { notes_->FillDatesOrTips(); notes_->selectEntry(0); }); break;
+    case 5: fill(state_.TipsPageLoaded, [this] { notes_->firstShowing(); }); break;
     default: break;
     }
 }

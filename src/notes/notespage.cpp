@@ -210,6 +210,16 @@ void NotesPage::FillDatesOrTips()
     }
 }
 
+void NotesPage::firstShowing()
+{
+    FillDatesOrTips();
+    // The page is in front, unfilled, from start-up: showing the first
+    // entry now would overwrite what was typed there.
+    if (NewNotePending || !t6Notestxt->document()->isEmpty())
+        return;
+    selectEntry(0);
+}
+
 void NotesPage::clearList()
 {
     t6DatesCombo->clear();

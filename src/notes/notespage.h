@@ -52,6 +52,9 @@ public:
     // Stores the new note, the edited note or the edited tip; a failure is
     // told here and stores nothing.
     bool SaveNoteOrTip();
+    // The first showing of the page: the list filled and its first entry
+    // shown, unless a note has been begun on the page meanwhile.
+    void firstShowing();
     // Makes entry `index` the picked one and shows it, as a user's pick does;
     // an index past the list picks nothing.
     void selectEntry(int index);

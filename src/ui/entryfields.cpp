@@ -66,7 +66,7 @@ class FieldFilter : public QObject {
 public:
     using KeyTest = std::function<bool(QObject *, QKeyEvent *)>;
     FieldFilter(QObject *field, std::function<void(QFocusEvent *)> onFocusIn,
-                std::function<void()> onFocusOut, KeyTest refuseKey)
+                std::function<void(QFocusEvent *)> onFocusOut, KeyTest refuseKey)
         : QObject(field), onFocusIn_(std::move(onFocusIn)), onFocusOut_(std::move(onFocusOut)),
           refuseKey_(std::move(refuseKey))
     {
@@ -83,7 +83,7 @@ protected:
             break;
         case QEvent::FocusOut:
             if (onFocusOut_)
-                onFocusOut_();
+                onFocusOut_(static_cast<QFocusEvent *>(event));
             break;
         case QEvent::KeyPress:
             if (refuseKey_ && refuseKey_(watched, static_cast<QKeyEvent *>(event)))
@@ -105,7 +105,7 @@ protected:
 
 private:
     std::function<void(QFocusEvent *)> onFocusIn_;
-    std::function<void()> onFocusOut_;
+    std::function<void(QFocusEvent *)> onFocusOut_;
     KeyTest refuseKey_;
 };
 
@@ -192,7 +192,12 @@ void attachHelpLabel(QWidget *field, QLabel *label, const QString &help)
     QPointer<QLabel> l(label);
     new FieldFilter(
         field, [l, help](QFocusEvent *) { if (l) l->setText(help); },
-        [l] { if (l) l->clear(); }, {});
+        [l](QFocusEvent *e) {
+            // A menu popped up over the field only borrows the keys.
+            if (l && e->reason() != Qt::PopupFocusReason)
+                l->clear();
+        },
+        {});
 }
 
 QString editingKeysHelp()
