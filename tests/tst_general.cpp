@@ -127,6 +127,22 @@ private slots:
         QCOMPARE(w.SSTab1()->currentIndex(), 5);
     }
 
+    // Ctrl+Tab and Ctrl+Shift+Tab step through the pages; X11 delivers the
+    // second as Backtab with Shift held, offscreen as Tab.
+    void ctrl_tab_steps_through_the_pages()
+    {
+        TestEnv env;
+        FrmBaby &w = env.start();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(&w, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(w.SSTab1()->currentIndex(), 0);
+        QTest::keyClick(&w, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w.SSTab1()->currentIndex(), 5);
+        QTest::keyClick(&w, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w.SSTab1()->currentIndex(), 4);
+    }
+
     void window_menus_and_tabs()
     {
         TestEnv env;

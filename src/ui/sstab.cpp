@@ -51,7 +51,9 @@ SSTab::SSTab(const QStringList &captions, QSize size, int pageAreaHeight, QWidge
     auto *next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
     next->setContext(Qt::WindowShortcut);
     connect(next, &QShortcut::activated, this, [this] { setCurrentIndex((currentIndex() + 1) % count()); });
-    auto *prev = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this);
+    // Written with Tab: X11 reports Ctrl+Shift+Tab as Shift+Backtab, which a
+    // Backtab sequence does not match.
+    auto *prev = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), this);
     prev->setContext(Qt::WindowShortcut);
     connect(prev, &QShortcut::activated, this,
             [this] { setCurrentIndex((currentIndex() + count() - 1) % count()); });
