@@ -76,7 +76,8 @@ const QString PersonalNotesCaption = QStringLiteral("Personal Notes:");
 
 const QString PickNoteToDelete = QStringLiteral("Please pick the date of the note you want to delete.");
 const QString PickNoteToSave = QStringLiteral(
-    "Please pick the date of the note you want to save, or click \"Add Entry\" to start a new note.");
+    "Please pick the date of the note you want to save. To keep this text as a new note, copy it, click "
+    "\"Add Entry\" (which empties the note field) and paste it back.");
 const QString PickTipToSave = QStringLiteral("Please pick the tip you want to save.");
 
 } // namespace
