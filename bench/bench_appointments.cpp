@@ -48,12 +48,7 @@ void fillDatabase()
 
 void BM_FloorReadQuery(benchmark::State &state)
 {
-    const QString name = QStringLiteral("bench-floor");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(env->dbPath());
-        if (!db.open())
-            state.SkipWithError("cannot open the planner file");
+    test::onFloorConnection(state, env->dbPath(), [&](QSqlDatabase &db) {
         for (auto _ : state) {
             QStringList lines;
             QSqlQuery q(db);
@@ -65,8 +60,7 @@ void BM_FloorReadQuery(benchmark::State &state)
                 state.SkipWithError("wrong row count");
             benchmark::DoNotOptimize(lines);
         }
-    }
-    QSqlDatabase::removeDatabase(name);
+    });
 }
 BENCHMARK(BM_FloorReadQuery)->Unit(benchmark::kMillisecond);
 

@@ -33,22 +33,6 @@ constexpr int Guests = 10000;
 
 test::TestEnv *env = nullptr;
 
-// Runs `fn` on a connection of its own to the planner file: the floor reads
-// straight from SQLite.
-template <class Fn>
-void onOwnConnection(benchmark::State &state, Fn &&fn)
-{
-    const QString name = QStringLiteral("bench-floor");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(env->dbPath());
-        if (!db.open())
-            state.SkipWithError("cannot open the planner file");
-        fn(db);
-    }
-    QSqlDatabase::removeDatabase(name);
-}
-
 QString generatedName(QRandomGenerator &g, bool capital)
 {
     static const char *const heads[] = {"Ab", "Ba", "Co", "De", "El", "Fa", "Gr", "Ha", "Jo", "Ke", "La", "Mo",
@@ -92,7 +76,7 @@ void fillDatabase()
 
 void BM_FloorGuestList(benchmark::State &state)
 {
-    onOwnConnection(state, [&](QSqlDatabase &db) {
+    test::onFloorConnection(state, env->dbPath(), [&](QSqlDatabase &db) {
         for (auto _ : state) {
             QStringList texts;
             QVariantList rows;
@@ -134,7 +118,7 @@ QString pdfPath() { return env->dir.filePath(QStringLiteral("addresses.pdf")); }
 // layer in between.
 void BM_FloorAddressPdf(benchmark::State &state)
 {
-    onOwnConnection(state, [&](QSqlDatabase &db) {
+    test::onFloorConnection(state, env->dbPath(), [&](QSqlDatabase &db) {
         for (auto _ : state) {
             QList<AddressEntry> read;
             QStringList keys;

@@ -7,6 +7,7 @@
 #include "data/plannerdb.h"
 #include "notes/notespage.h"
 #include "platform/datetext.h"
+#include "support/benchlist.h"
 #include "support/ratioreporter.h"
 #include "support/testenv.h"
 
@@ -45,12 +46,7 @@ void fillDatabase()
 
 void BM_FloorReadQuery(benchmark::State &state)
 {
-    const QString name = QStringLiteral("bench-floor");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(env->dbPath());
-        if (!db.open())
-            state.SkipWithError("cannot open the planner file");
+    test::onFloorConnection(state, env->dbPath(), [&](QSqlDatabase &db) {
         for (auto _ : state) {
             QList<KeyedLine> lines;
             ListTexts shown;
@@ -65,8 +61,7 @@ void BM_FloorReadQuery(benchmark::State &state)
                 state.SkipWithError("wrong row count");
             benchmark::DoNotOptimize(lines);
         }
-    }
-    QSqlDatabase::removeDatabase(name);
+    });
 }
 BENCHMARK(BM_FloorReadQuery)->Unit(benchmark::kMillisecond);
 

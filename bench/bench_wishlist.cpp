@@ -80,12 +80,7 @@ void fillDatabase()
 // row id kept.
 void readFloor(benchmark::State &state, const QString &sql, const QVariantList &binds)
 {
-    const QString name = QStringLiteral("bench-floor");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(env->dbPath());
-        if (!db.open())
-            state.SkipWithError("cannot open the planner file");
+    test::onFloorConnection(state, env->dbPath(), [&](QSqlDatabase &db) {
         for (auto _ : state) {
             QStringList lines;
             QVariantList rows;
@@ -104,8 +99,7 @@ void readFloor(benchmark::State &state, const QString &sql, const QVariantList &
             benchmark::DoNotOptimize(lines);
             benchmark::DoNotOptimize(rows);
         }
-    }
-    QSqlDatabase::removeDatabase(name);
+    });
 }
 
 void BM_FloorWishQuery(benchmark::State &state) { readFloor(state, WishQuery, {}); }
@@ -133,12 +127,7 @@ BENCHMARK(BM_FillItemListCategory)->Unit(benchmark::kMillisecond);
 // columns, with page breaks, into a PDF.
 void BM_FloorPrintWishList(benchmark::State &state)
 {
-    const QString name = QStringLiteral("bench-print-floor");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(env->dbPath());
-        if (!db.open())
-            state.SkipWithError("cannot open the planner file");
+    test::onFloorConnection(state, env->dbPath(), [&](QSqlDatabase &db) {
         for (auto _ : state) {
             QSqlQuery q(db);
             q.setForwardOnly(true);
@@ -168,8 +157,7 @@ void BM_FloorPrintWishList(benchmark::State &state)
             if (rows != Items)
                 state.SkipWithError("wrong row count");
         }
-    }
-    QSqlDatabase::removeDatabase(name);
+    });
 }
 BENCHMARK(BM_FloorPrintWishList)->Unit(benchmark::kMillisecond);
 

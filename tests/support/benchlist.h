@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QListWidget>
 #include <QSignalBlocker>
+#include <QSqlDatabase>
+#include <QString>
 #include <functional>
 
 namespace nurvane::test {
@@ -25,6 +27,22 @@ inline void timeListFill(benchmark::State &state, QListWidget *list, const std::
     }
     if (list->count() != lines)
         state.SkipWithError("wrong line count");
+}
+
+// Runs `fn` with a connection of its own to the planner file at `path`: a
+// floor reads straight from SQLite, past the program's database layer.
+template <class Fn>
+void onFloorConnection(benchmark::State &state, const QString &path, Fn &&fn)
+{
+    const QString name = QStringLiteral("bench-floor");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (!db.open())
+            state.SkipWithError("cannot open the planner file");
+        fn(db);
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 } // namespace nurvane::test
