@@ -123,9 +123,7 @@ AppointmentsPage::AppointmentsPage(PageContext ctx, QWidget *page) : QWidget(pag
     label35->setBuddy(t2AppointmentLst);
 
     const auto button = [&](QPushButton *&b, const char *name, const QString &caption, int top) {
-        b = new QPushButton(caption, p);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(twipsRect(5280, top, 2895, 375));
+        b = pushButton(p, name, caption, twipsRect(5280, top, 2895, 375));
     };
     button(t2cNewRecord, "t2cNewRecord", QStringLiteral("New Appointment Record"), 3360);
     button(t2cUpdateAppointment, "t2cUpdateAppointment", QStringLiteral("Update  Appointment"), 3960);

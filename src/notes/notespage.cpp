@@ -111,9 +111,8 @@ NotesPage::NotesPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(ctx)
                                        QStringLiteral("Save Entry")};
     const int commandTops[] = {960, 1320, 1680, 2040, 3240};
     for (int i = 0; i < 5; ++i) {
-        t6commands[i] = new QPushButton(commandCaptions[i], p);
-        t6commands[i]->setObjectName(QStringLiteral("t6commands_%1").arg(i));
-        t6commands[i]->setGeometry(twipsRect(240, commandTops[i], 1815, 255));
+        t6commands[i] = pushButton(p, QStringLiteral("t6commands_%1").arg(i).toLatin1().constData(), commandCaptions[i],
+                                   twipsRect(240, commandTops[i], 1815, 255));
         connect(t6commands[i], &QPushButton::clicked, this,
                 [this, i] { runReported(ctx_.dialogs(), [this, i] { commandClick(i); }); });
     }

@@ -120,13 +120,8 @@ ShowerPage::ShowerPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(ctx
 
     t4AnnouncementChk = checkBox(p, "t4AnnouncementChk", QStringLiteral("Announcement Sent:"), twipsRect(240, 2520, 1800, 255));
 
-    const auto button = [p](QPushButton *&b, const char *name, const QString &caption, QRect r) {
-        b = new QPushButton(caption, p);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(r);
-    };
-    button(t4cAutodial, "t4cAutodial", QStringLiteral("Auto-Dialer"), twipsRect(2160, 2520, 1335, 375));
-    button(t4cPrintAddresses, "t4cPrintAddresses", QStringLiteral("Print Addresses"), twipsRect(3720, 2520, 1335, 375));
+    t4cAutodial = pushButton(p, "t4cAutodial", QStringLiteral("Auto-Dialer"), twipsRect(2160, 2520, 1335, 375));
+    t4cPrintAddresses = pushButton(p, "t4cPrintAddresses", QStringLiteral("Print Addresses"), twipsRect(3720, 2520, 1335, 375));
 
     QLabel *label49 = caption(p, "Label49", QStringLiteral("Gift:"), twipsRect(600, 3720, 360, 255));
     t4GiftReceived = new QLineEdit(p);
@@ -147,9 +142,9 @@ ShowerPage::ShowerPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(ctx
     t4GuestsLst->setAccessibleDescription(label40->text());
     label40->setBuddy(t4GuestsLst);
 
-    button(t4cAddGuest, "t4cAddGuest", QStringLiteral("New Record"), twipsRect(5520, 3480, 2655, 375));
-    button(t4cUpdateRecord, "t4cUpdateRecord", QStringLiteral("Update Record"), twipsRect(5520, 3960, 2655, 375));
-    button(t4cDeleteRecord, "t4cDeleteRecord", QStringLiteral("Delete Record"), twipsRect(5520, 4440, 2655, 375));
+    t4cAddGuest = pushButton(p, "t4cAddGuest", QStringLiteral("New Record"), twipsRect(5520, 3480, 2655, 375));
+    t4cUpdateRecord = pushButton(p, "t4cUpdateRecord", QStringLiteral("Update Record"), twipsRect(5520, 3960, 2655, 375));
+    t4cDeleteRecord = pushButton(p, "t4cDeleteRecord", QStringLiteral("Delete Record"), twipsRect(5520, 4440, 2655, 375));
     t4cDeleteRecord->hide();
 
     QWidget *order[] = {t4LastName,        t4FirstName,    t4Address,      t4City,          t4State,

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextDocument>
 #include <limits>
 
@@ -25,6 +26,14 @@ QLabel *caption(QWidget *page, const char *name, const QString &text, QRect r, b
         r.setWidth(std::max(r.width(), l->fontMetrics().horizontalAdvance(text) + 2));
     l->setGeometry(r);
     return l;
+}
+
+QPushButton *pushButton(QWidget *page, const char *name, const QString &caption, QRect r)
+{
+    auto *b = new QPushButton(caption, page);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(r);
+    return b;
 }
 
 QLineEdit *captionedField(QWidget *page, const char *name, const char *labelName, const QString &labelText,

@@ -5,6 +5,7 @@
 
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace nurvane {
 
@@ -39,6 +40,9 @@ public:
 // A caption placed on a page. The fixed layout was drawn for a narrower
 // face, so a one-line caption that would be clipped grows to the right.
 QLabel *caption(QWidget *page, const char *name, const QString &text, QRect r, bool wrap = false);
+
+// A push button placed on a page.
+QPushButton *pushButton(QWidget *page, const char *name, const QString &caption, QRect r);
 
 // A single-line entry field with its caption 240 twips above it, at its left
 // edge; the caption is its buddy and names it for screen readers. The field

@@ -51,13 +51,6 @@ QCheckBox *checkBox(QWidget *page, const char *name, const QString &caption, QRe
     return box;
 }
 
-QPushButton *button(QWidget *page, const char *name, const QString &caption, QRect r)
-{
-    auto *b = new QPushButton(caption, page);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(r);
-    return b;
-}
 
 // A field's caption and the name a screen reader gives the field change
 // together.
@@ -87,8 +80,8 @@ WishListPage::WishListPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_
     for (const EquipmentPiece &piece : EquipmentPieces)
         this->*piece.box = checkBox(p, piece.name, QString::fromLatin1(piece.caption),
                                     twipsRect(piece.right ? 2280 : 480, 840 + 360 * (piece.row - 1), 1695, 255));
-    t5Updatechecklist = button(p, "t5Updatechecklist", QStringLiteral("Update Checklist"), twipsRect(240, 4800, 2175, 375));
-    Command1 = button(p, "Command1", QStringLiteral("Print Lists"), twipsRect(2520, 4800, 1575, 375));
+    t5Updatechecklist = pushButton(p, "t5Updatechecklist", QStringLiteral("Update Checklist"), twipsRect(240, 4800, 2175, 375));
+    Command1 = pushButton(p, "Command1", QStringLiteral("Print Lists"), twipsRect(2520, 4800, 1575, 375));
 
     // The lists.
     t5SelectlistCombo = new QComboBox(p);
@@ -108,9 +101,9 @@ WishListPage::WishListPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_
     t5ItemCost = captionedField(p, "t5ItemCost", "t5ItemCostLbl", QStringLiteral("Cost of Item:"), 6600, 2160, 1575);
     t5ItemCategoryLbl = findChild<QLabel *>(QStringLiteral("t5ItemCategoryLbl"));
     t5ItemCostLbl = findChild<QLabel *>(QStringLiteral("t5ItemCostLbl"));
-    t5cAddItem = button(p, "t5cAddItem", QStringLiteral("Add Item"), twipsRect(4680, 2640, 1575, 375));
-    t5cUpdateRecord = button(p, "t5cUpdateRecord", QStringLiteral("Update Record"), twipsRect(6600, 2640, 1575, 375));
-    t5DeleteFromList = button(p, "t5DeleteFromList", QStringLiteral("Delete From List"), twipsRect(6600, 3120, 1575, 375));
+    t5cAddItem = pushButton(p, "t5cAddItem", QStringLiteral("Add Item"), twipsRect(4680, 2640, 1575, 375));
+    t5cUpdateRecord = pushButton(p, "t5cUpdateRecord", QStringLiteral("Update Record"), twipsRect(6600, 2640, 1575, 375));
+    t5DeleteFromList = pushButton(p, "t5DeleteFromList", QStringLiteral("Delete From List"), twipsRect(6600, 3120, 1575, 375));
     t5DeleteFromList->hide();
     QLabel *label41 = caption(p, "Label41", QStringLiteral("Wish List Items:"), twipsRect(4680, 3600, 3495, 255));
     t5WishItemsLst = new QListWidget(p);
