@@ -84,6 +84,7 @@ int main(int argc, char *argv[])
     platform.printer = [] { return nurvane::makeDefaultPrinter(); };
     platform.programFolder = QApplication::applicationDirPath();
     platform.userDataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    platform.documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 
     nurvane::FrmBaby window(platform);
     if (!window.started())

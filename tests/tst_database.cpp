@@ -109,7 +109,10 @@ private slots:
                                     "Wish_List", "Baby_Items", "Equipment", "Notes", "Tips"};
         for (const QString &t : tables)
             db.rowCount(t);  // throws if absent
-        QCOMPARE(db.select("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'").first().value(0).toInt(), 10);
+        // The ten tables of the pages, and those of the program's own tools.
+        QCOMPARE(db.select("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'").first().value(0).toInt(), 13);
+        for (const char *t : {"Settings", "Contractions", "Kick_Sessions"})
+            QCOMPARE(db.rowCount(t), 0);
 
         // Columns in their defined order.
         const auto columns = [&](const QString &table) {
@@ -242,7 +245,6 @@ private slots:
         QTest::newRow("empty file") << 1;
         QTest::newRow("another program's SQLite") << 2;
         QTest::newRow("corrupt SQLite") << 3;
-        QTest::newRow("from a newer version") << 4;
     }
     void foreign_file_is_left_untouched()
     {
@@ -257,12 +259,6 @@ private slots:
             bytes.append('\0');
             bytes.append(QByteArray(4080, '\x5a'));
             writeFile(env.dbPath(), bytes);
-            break;
-        }
-        case 4: {
-            // A planner database from a later release.
-            { TestEnv maker; maker.start(); QFile::copy(maker.dbPath(), env.dbPath()); }
-            writeForeignSqlite(env.dbPath(), "PRAGMA user_version = 99");
             break;
         }
         }

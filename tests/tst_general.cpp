@@ -148,14 +148,34 @@ private slots:
         TestEnv env;
         FrmBaby &w = env.start();
         const QList<QAction *> bar = w.menuBar()->actions();
-        QCOMPARE(bar.size(), 3);
+        QCOMPARE(bar.size(), 4);
         QCOMPARE(bar[0]->text(), QStringLiteral("&File"));
         QCOMPARE(bar[0]->menu()->objectName(), QStringLiteral("FileMnu"));
         QCOMPARE(bar[1]->text(), QStringLiteral("&Comm Port"));
         QCOMPARE(bar[1]->objectName(), QStringLiteral("Autodialmnu"));
-        QCOMPARE(bar[2]->text(), QStringLiteral("&Instructions"));
-        QCOMPARE(bar[2]->menu()->objectName(), QStringLiteral("Instructmnu"));
+        QCOMPARE(bar[2]->text(), QStringLiteral("&Tools"));
+        QCOMPARE(bar[2]->menu()->objectName(), QStringLiteral("ToolsMnu"));
+        QCOMPARE(bar[3]->text(), QStringLiteral("&Instructions"));
+        QCOMPARE(bar[3]->menu()->objectName(), QStringLiteral("Instructmnu"));
         QCOMPARE(child<QAction>(&w, "mnuExit")->text(), QStringLiteral("E&xit Program"));
+        // Exit stays the last item of "&File", whatever is added above it.
+        QCOMPARE(bar[0]->menu()->actions().last(), child<QAction>(&w, "mnuExit"));
+        // Every menu's mnemonics are its own.
+        const auto mnemonics = [](const QList<QAction *> &actions) {
+            QStringList keys;
+            for (QAction *a : actions) {
+                const qsizetype amp = a->text().indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+                if (!a->isSeparator() && amp >= 0)
+                    keys << a->text().mid(amp + 1, 1).toLower();
+            }
+            return keys;
+        };
+        for (QAction *menu : bar) {
+            const QStringList keys = mnemonics(menu->menu() ? menu->menu()->actions() : QList<QAction *>{});
+            QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+        }
+        const QStringList barKeys = mnemonics(bar);
+        QCOMPARE(QSet<QString>(barKeys.begin(), barKeys.end()).size(), barKeys.size());
         QCOMPARE(child<QAction>(&w, "InstructTab_4")->text(), QStringLiteral("&Wish list && Check List"));
         const QStringList tabs = {"General Information", "Name Your Baby", "Prenatal Appointments",
                                   "Announcements && Shower", "Wish List && Check List", "Tips && Personal Notes"};

@@ -88,9 +88,10 @@ FrmBaby::FrmBaby(Platform &platform, QWidget *parent) : QMainWindow(parent), pla
     } catch (const DbOpenError &e) {
         folderProblem = e.text();
     }
-    db_ = std::make_unique<PlannerDb>(
-        dataFolder_ + PlannerDb::FileName,
-        PlannerDb::Options{platform_.readOnlyDatabase, platform_.databaseBusyTimeoutMs, {}});
+    PlannerDb::Options dbOptions;
+    dbOptions.readOnly = platform_.readOnlyDatabase;
+    dbOptions.busyTimeoutMs = platform_.databaseBusyTimeoutMs;
+    db_ = std::make_unique<PlannerDb>(dataFolder_ + PlannerDb::FileName, dbOptions);
     ctx_ = std::make_unique<PageContext>(PageContext{
         *db_, platform_, state_, [this] { return general_->t0NormalWeight->text(); }, [this] { AutoDial(); }});
     general_ = new GeneralPage(*ctx_, tabs_->page(0));
@@ -111,6 +112,15 @@ FrmBaby::FrmBaby(Platform &platform, QWidget *parent) : QMainWindow(parent), pla
                                           .arg(QDir::toNativeSeparators(db_->path()), e.text()),
             MsgIcon::Stop);
     }
+    if (started_ && db_->madeByNewerProgram())
+        platform_.dialogs->message(
+            QStringLiteral("The planner database \"%1\" was made by a newer version of Nurvane. This version "
+                           "uses it as it is and changes nothing of its layout, but some of what the newer "
+                           "version keeps may not be shown here.")
+                .arg(QDir::toNativeSeparators(db_->path())),
+            MsgIcon::Information);
+    if (started_)
+        db_->setWriteObserver({{}, [this] { emit plannerChanged(); }});
     if (started_ && !general_->t0LastPeriod->text().isEmpty())
         general_->CalculatePregnancy(false);
 
@@ -145,15 +155,18 @@ WishListPage *FrmBaby::wishListPage() const { return builtPage(wishList_, 4); }
 
 void FrmBaby::buildMenus()
 {
-    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("FileMnu"));
-    QAction *exit = file->addAction(QStringLiteral("E&xit Program"));
-    exit->setObjectName(QStringLiteral("mnuExit"));
-    connect(exit, &QAction::triggered, this, &QWidget::close);
+    file_ = menuBar()->addMenu(QStringLiteral("&File"));
+    file_->setObjectName(QStringLiteral("FileMnu"));
+    exit_ = file_->addAction(QStringLiteral("E&xit Program"));
+    exit_->setObjectName(QStringLiteral("mnuExit"));
+    connect(exit_, &QAction::triggered, this, &QWidget::close);
 
     QAction *port = menuBar()->addAction(QStringLiteral("&Comm Port"));
     port->setObjectName(QStringLiteral("Autodialmnu"));
     connect(port, &QAction::triggered, this, [this] { dialer_->ShowCommport(); });
+
+    tools_ = menuBar()->addMenu(QStringLiteral("&Tools"));
+    tools_->setObjectName(QStringLiteral("ToolsMnu"));
 
     QMenu *instruct = menuBar()->addMenu(QStringLiteral("&Instructions"));
     instruct->setObjectName(QStringLiteral("Instructmnu"));

@@ -56,6 +56,8 @@ signals:
     void pageFilled(int index);
     // The main window has closed: the program ends.
     void ended();
+    // A change to the planner was stored (any page, any table).
+    void plannerChanged();
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -67,6 +69,11 @@ private:
     template <class P> P *builtPage(P *&page, int index) const;
 
     Platform &platform_;
+    // "&File" gains its items above exit_, which stays last; "&Tools" holds
+    // the windows beyond the six pages.
+    QMenu *file_ = nullptr;
+    QAction *exit_ = nullptr;
+    QMenu *tools_ = nullptr;
     MainState state_;
     QString dataFolder_;
     std::unique_ptr<PlannerDb> db_;

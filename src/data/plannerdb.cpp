@@ -1,6 +1,7 @@
 #include "data/plannerdb.h"
 
 #include "data/referencedata.h"
+#include "data/schemaupgrade.h"
 #include "platform/datetext.h"
 #include "platform/dialogs.h"
 #include "platform/placefile.h"
@@ -15,8 +16,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <utility>
 
 namespace nurvane {
 
@@ -121,6 +121,13 @@ void PlannerDb::openConnection(const QString &file, bool readOnly)
 
 void PlannerDb::open()
 {
+    // Opening writes only the planner's own structure; nobody watching the
+    // user's changes is told of it.
+    struct Quiet {
+        PlannerDb &db;
+        WriteObserver saved = std::exchange(db.observer_, {});
+        ~Quiet() { db.observer_ = std::move(saved); }
+    } quiet{*this};
     const QFileInfo info(path_);
     if (!info.exists()) {
         if (options_.readOnly)
@@ -132,10 +139,57 @@ void PlannerDb::open()
         throw DbOpenError(QStringLiteral("The planner database \"%1\" could not be opened: it is a folder, not a file.")
                               .arg(QDir::toNativeSeparators(path_)));
     openConnection(path_, options_.readOnly);
-    verifyPlannerFile();
+    fileVersion_ = verifyPlannerFile();
+    if (fileVersion_ < SchemaVersion && !options_.readOnly)
+        upgrade(fileVersion_);
 }
 
-void PlannerDb::verifyPlannerFile()
+void PlannerDb::upgrade(int from)
+{
+    QSqlDatabase d = database();
+    const auto fail = [&](const QString &why) {
+        d.rollback();
+        d.close();
+        throw DbOpenError(QStringLiteral("The planner database \"%1\" could not be brought up to date for this "
+                                         "version of Nurvane: %2 It has been left exactly as it was.")
+                              .arg(QDir::toNativeSeparators(path_), why));
+    };
+    if (!d.transaction()) {
+        const DbError e = errorFrom(d.lastError(), path_);
+        if (e.number() == ErrLocked) {
+            d.close();
+            throw DbOpenError(inUseText(path_));
+        }
+        fail(e.text());
+    }
+    try {
+        runUpgradeSteps(from);
+        if (!d.commit())
+            throw errorFrom(d.lastError(), path_);
+    } catch (const DbError &e) {
+        if (e.number() == ErrLocked) {
+            d.rollback();
+            d.close();
+            throw DbOpenError(inUseText(path_));
+        }
+        fail(e.text());
+    }
+    fileVersion_ = SchemaVersion;
+}
+
+void PlannerDb::runUpgradeSteps(int from)
+{
+    for (const UpgradeStep &step : upgradeSteps()) {
+        if (step.toVersion <= from)
+            continue;
+        step.run(*this);
+        if (options_.afterUpgradeStep)
+            options_.afterUpgradeStep(step.toVersion);
+    }
+    execute(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
+}
+
+int PlannerDb::verifyPlannerFile()
 {
     const QString file = QDir::toNativeSeparators(path_);
     const auto refuse = [&](const QString &why) {
@@ -170,8 +224,8 @@ void PlannerDb::verifyPlannerFile()
         refuse(tables.isEmpty() ? QStringLiteral("it holds no planner tables.")
                                 : QStringLiteral("it is a database of another kind (missing the tables %1).")
                                       .arg(missing.join(QStringLiteral(", "))));
-    if (version > SchemaVersion)
-        refuse(QStringLiteral("it was written by a newer version of Nurvane."));
+    // Files from before the schema carried a version are the first one.
+    return qMax(version, 1);
 }
 
 void PlannerDb::runScript(const QString &script, QStringList *indexes)
@@ -195,21 +249,6 @@ void PlannerDb::runScript(const QString &script, QStringList *indexes)
         if (!q.exec(s))
             throw errorFrom(q.lastError(), path_);
 }
-
-namespace {
-// The built file reaches the disk before its name is put in place. The name
-// itself needs no sync of its own: lost in a crash, the file is built or
-// copied again, and the first save syncs the folder anyway.
-bool syncToDisk(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-} // namespace
 
 void PlannerDb::create()
 {
@@ -241,11 +280,13 @@ void PlannerDb::create()
             runScript(QString::fromUtf8(schema.readAll()), &indexes);
             loadReferenceData(*this, parseTips(shippedTips()), parseNames(shippedNames()));
             runScript(indexes.join(QString()));
-            execute(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
+            // A new planner is the first version brought up to the newest,
+            // so each table is defined in one place.
+            runUpgradeSteps(1);
             t.commit();
         }
         database().close();
-        if (!syncToDisk(partial))
+        if (!syncFileToDisk(partial))
             throw DbError(ErrOther, QStringLiteral("it could not be written to the disk."));
     } catch (const DbError &e) {
         fail(e.text());
@@ -282,7 +323,7 @@ bool copyPlannerFile(const QString &from, const QString &to)
     // The copy keeps the original's modes, which in a folder nobody may
     // write are often read-only; the user's own copy must take their edits.
     QFile::setPermissions(partial, QFile::permissions(partial) | QFile::ReadOwner | QFile::WriteOwner);
-    if (!syncToDisk(partial))
+    if (!syncFileToDisk(partial))
         fail(QStringLiteral("the copy could not be written to the disk."));
     QString why;
     switch (placeWithoutReplacing(partial, to, &why)) {
@@ -321,8 +362,10 @@ void PlannerDb::Transaction::commit()
         const DbError e = errorFrom(d.lastError(), db_.path_);
         // Never leave a transaction open behind a failure.
         d.rollback();
+        db_.writtenInTransaction_ = false;
         throw e;
     }
+    db_.changeStored();
 }
 
 PlannerDb::Transaction::~Transaction()
@@ -331,8 +374,12 @@ PlannerDb::Transaction::~Transaction()
         owner_ = false;
         db_.transactionDepth_ = 0;
         QSqlDatabase d = db_.database();
-        if (!d.commit())
+        if (d.commit()) {
+            db_.changeStored();
+        } else {
             d.rollback();
+            db_.writtenInTransaction_ = false;
+        }
     } else if (db_.transactionDepth_ > 0) {
         --db_.transactionDepth_;
     }
@@ -347,13 +394,52 @@ QList<QSqlRecord> PlannerDb::select(const QString &sql, const QVariantList &bind
 
 int PlannerDb::execute(const QString &sql, const QVariantList &binds)
 {
-    QSqlQuery q(database());
-    if (!q.prepare(sql))
-        throw errorFrom(q.lastError(), path_);
-    bindAll(q, binds);
-    if (!q.exec())
-        throw errorFrom(q.lastError(), path_);
-    return q.numRowsAffected();
+    aboutToWrite();
+    int changed = 0;
+    {
+        QSqlQuery q(database());
+        if (!q.prepare(sql))
+            throw errorFrom(q.lastError(), path_);
+        bindAll(q, binds);
+        if (!q.exec())
+            throw errorFrom(q.lastError(), path_);
+        changed = q.numRowsAffected();
+    }
+    writtenInTransaction_ = true;
+    if (transactionDepth_ == 0)
+        changeStored();
+    return changed;
+}
+
+void PlannerDb::aboutToWrite()
+{
+    if (inObserver_ || writtenInTransaction_ || !observer_.beforeWrite)
+        return;
+    inObserver_ = true;
+    struct Done { bool &flag; ~Done() { flag = false; } } done{inObserver_};
+    observer_.beforeWrite();
+}
+
+void PlannerDb::changeStored()
+{
+    if (!std::exchange(writtenInTransaction_, false) || inObserver_ || !observer_.afterCommit)
+        return;
+    inObserver_ = true;
+    struct Done { bool &flag; ~Done() { flag = false; } } done{inObserver_};
+    observer_.afterCommit();
+}
+
+QString PlannerDb::setting(const QString &key) const
+{
+    const auto rows = select(QStringLiteral("SELECT Value FROM Settings WHERE Key = ?"), {key});
+    return rows.isEmpty() ? QString() : rows.first().value(0).toString();
+}
+
+void PlannerDb::setSetting(const QString &key, const QString &value)
+{
+    execute(QStringLiteral("INSERT INTO Settings (Key, Value) VALUES (?, ?) "
+                           "ON CONFLICT (Key) DO UPDATE SET Value = excluded.Value"),
+            {key, value});
 }
 
 void PlannerDb::addRow(const QString &table, const Values &values)

@@ -22,7 +22,9 @@ enum class ColumnKind { Text, YesNo, Date, Time };
 // is not one fails with ErrConversion.
 class PlannerDb {
 public:
-    static constexpr int SchemaVersion = 1;
+    // The newest schema this program knows (PRAGMA user_version); an older
+    // planner is brought up to it when opened.
+    static constexpr int SchemaVersion = 4;
     static inline const QString FileName = QStringLiteral("Nurvane.mdb");
 
     struct Options {
@@ -32,6 +34,18 @@ public:
         // Runs when a new file has been built, just before it is put in
         // place (lets a test make another planner appear at that moment).
         std::function<void()> beforePlacing;
+        // Runs after each upgrade step, inside the upgrade's transaction
+        // (lets a test make the upgrade fail half-way).
+        std::function<void(int version)> afterUpgradeStep;
+    };
+
+    // Told of every change to the planner: `beforeWrite` just before the
+    // first statement that writes (inside its transaction, before anything
+    // is written), `afterCommit` once the change is stored. Neither runs for
+    // the writes it makes itself.
+    struct WriteObserver {
+        std::function<void()> beforeWrite;
+        std::function<void()> afterCommit;
     };
 
     // column name -> value: a QString for text, date and time columns (as
@@ -44,9 +58,16 @@ public:
     PlannerDb(const PlannerDb &) = delete;
     PlannerDb &operator=(const PlannerDb &) = delete;
 
-    // Opens the file, creating it with the reference data when it is missing.
-    // A file that is not a planner database is left exactly as it is.
+    // Opens the file, creating it with the reference data when it is missing,
+    // and brings an older planner up to the newest schema in one transaction.
+    // A file that is not a planner database is left exactly as it is, and so
+    // is the structure of one made by a newer program.
     void open();
+    // The schema version the open file carries.
+    int fileVersion() const { return fileVersion_; }
+    // The file was made by a newer Nurvane: it is used as it is.
+    bool madeByNewerProgram() const { return fileVersion_ > SchemaVersion; }
+    void setWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
     bool isOpen() const;
     const QString &path() const { return path_; }
     QSqlDatabase database() const;
@@ -80,6 +101,11 @@ public:
     int deleteRows(const QString &table, const Values &where);
     qint64 rowCount(const QString &table) const;
 
+    // The program's settings kept in the planner; an unset key reads as the
+    // empty text.
+    QString setting(const QString &key) const;
+    void setSetting(const QString &key, const QString &value);
+
     // A typed value in the column's stored form: dates and times become ISO
     // text (an empty text becomes no value), yes/no becomes 0 or 1.
     static QVariant storedValue(const QString &column, const QVariant &value);
@@ -97,7 +123,13 @@ public:
 private:
     friend class Transaction;
     void create();
-    void verifyPlannerFile();
+    // The file's schema version; throws DbOpenError for a foreign file.
+    int verifyPlannerFile();
+    void upgrade(int from);
+    void runUpgradeSteps(int from);
+    // Runs the observer's hooks around a writing statement.
+    void aboutToWrite();
+    void changeStored();
     void openConnection(const QString &file, bool readOnly);
     // With `indexes`, CREATE INDEX statements are handed back, not run.
     void runScript(const QString &script, QStringList *indexes = nullptr);
@@ -106,6 +138,10 @@ private:
     Options options_;
     QString connection_;
     int transactionDepth_ = 0;
+    int fileVersion_ = 0;
+    WriteObserver observer_;
+    bool writtenInTransaction_ = false;
+    bool inObserver_ = false;
 };
 
 // Copies the file `from` to `to` exactly, unless a file already stands at

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -49,6 +50,38 @@ Placement placeWithoutReplacing(const QString &from, const QString &to, QString 
     if (::rename(src.constData(), dst.constData()) == 0)
         return Placement::Placed;
     return failed(errno);
+}
+
+bool syncFileToDisk(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool placeReplacing(const QString &from, const QString &to, QString *why)
+{
+    const auto failed = [&](int error) {
+        if (why)
+            *why = QString::fromLocal8Bit(std::strerror(error));
+        return false;
+    };
+    if (!syncFileToDisk(from))
+        return failed(errno);
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return failed(errno);
+    const QByteArray folder = QFile::encodeName(QFileInfo(to).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        // A folder that cannot be synced (some network shares) still holds
+        // the complete file under its new name.
+        ::fsync(fd);
+        ::close(fd);
+    }
+    return true;
 }
 
 QString uniqueNameBeside(const QString &target)

@@ -25,6 +25,8 @@ struct Platform {
     // Fallback when programFolder cannot be written.
     QString userDataFolder;
     std::function<bool(const QString &folder)> folderWritable;
+    // Where files the user saves (exports, backups) are suggested.
+    QString documentsFolder;
     // Opens the planner database without write access (for tests of a
     // read-only file; root ignores file modes).
     bool readOnlyDatabase = false;

@@ -19,6 +19,21 @@ public:
     QList<Message> messages;
     QStringList prompts;
     QStringList answers;  // handed out in order; empty (cancel) when none is left
+    // Yes/No questions asked, and the answers handed out in order (No when
+    // none is left).
+    QStringList questions;
+    QList<bool> questionAnswers;
+    // File dialogs: what each was asked (caption, then the suggested path or
+    // folder), and the chosen paths handed out in order (cancel when none
+    // is left).
+    struct FileRequest {
+        QString caption;
+        QString suggested;
+        QString filter;
+        bool save;
+    };
+    QList<FileRequest> fileRequests;
+    QStringList fileAnswers;
     int beeps = 0;
     int busyDepth = 0;     // busy pointer currently shown when > 0
     int busyShown = 0;     // times the busy pointer was put up
@@ -37,6 +52,21 @@ public:
         return answers.isEmpty() ? QString() : answers.takeFirst();
     }
     void beep() override { ++beeps; }
+    bool question(const QString &text, MsgIcon = MsgIcon::Warning, const QString & = AppTitle) override
+    {
+        questions.append(text);
+        return questionAnswers.isEmpty() ? false : questionAnswers.takeFirst();
+    }
+    QString saveFileName(const QString &caption, const QString &suggested, const QString &filter) override
+    {
+        fileRequests.append({caption, suggested, filter, true});
+        return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+    }
+    QString openFileName(const QString &caption, const QString &folder, const QString &filter) override
+    {
+        fileRequests.append({caption, folder, filter, false});
+        return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+    }
     void setBusy(bool busy) override
     {
         if (busy) {

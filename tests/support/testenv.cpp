@@ -16,16 +16,20 @@ TestEnv::TestEnv()
         applyNurvaneLook(*app);
     QDir(dir.path()).mkpath(QStringLiteral("program"));
     QDir(dir.path()).mkpath(QStringLiteral("userdata"));
+    QDir(dir.path()).mkpath(QStringLiteral("documents"));
     platform.dialogs = &dialogs;
     platform.clock = &clock;
     platform.programFolder = programFolder();
     platform.userDataFolder = dir.filePath(QStringLiteral("userdata"));
     platform.folderWritable = [](const QString &) { return true; };
+    platform.documentsFolder = documentsFolder();
 }
 
 TestEnv::~TestEnv() { closeWindow(); }
 
 QString TestEnv::programFolder() const { return dir.filePath(QStringLiteral("program")); }
+
+QString TestEnv::documentsFolder() const { return dir.filePath(QStringLiteral("documents")); }
 
 QString TestEnv::dbPath() const { return programFolder() + QStringLiteral("/Nurvane.mdb"); }
 

@@ -13,10 +13,22 @@ class QLineEdit;
 
 namespace nurvane::test {
 
+// Time stands still until a test moves it: `advance` moves the wall clock
+// and the monotonic clock together; either can also be set on its own (a
+// system clock change, a daylight-saving jump).
 class FixedClock : public Clock {
 public:
     QDate date{2001, 1, 10};
+    QDateTime utc{QDate(2001, 1, 10), QTime(9, 0), Qt::UTC};
+    qint64 monotonic = 1'000'000;
     QDate today() const override { return date; }
+    QDateTime nowUtc() const override { return utc; }
+    qint64 monotonicMs() const override { return monotonic; }
+    void advance(qint64 ms)
+    {
+        utc = utc.addMSecs(ms);
+        monotonic += ms;
+    }
 };
 
 // One temporary folder per test: the program folder with its planner
@@ -32,6 +44,8 @@ public:
 
     QString programFolder() const;
     QString dbPath() const;
+    // The user's Documents folder, where saved files are suggested.
+    QString documentsFolder() const;
     // A new main window on this folder (the previous one, if any, is ended).
     FrmBaby &start();
     FrmBaby *window() const { return window_.get(); }
