@@ -160,6 +160,10 @@ void FrmBaby::buildMenus()
     exit_ = file_->addAction(QStringLiteral("E&xit Program"));
     exit_->setObjectName(QStringLiteral("mnuExit"));
     connect(exit_, &QAction::triggered, this, &QWidget::close);
+    export_ = new QMenu(QStringLiteral("&Export"), file_);
+    export_->setObjectName(QStringLiteral("ExportMnu"));
+    file_->insertMenu(exit_, export_);
+    file_->insertSeparator(exit_);
 
     QAction *port = menuBar()->addAction(QStringLiteral("&Comm Port"));
     port->setObjectName(QStringLiteral("Autodialmnu"));

@@ -69,9 +69,10 @@ private:
     template <class P> P *builtPage(P *&page, int index) const;
 
     Platform &platform_;
-    // "&File" gains its items above exit_, which stays last; "&Tools" holds
-    // the windows beyond the six pages.
+    // "&File" gains its items above exit_, which stays last, the exports in
+    // their own submenu; "&Tools" holds the windows beyond the six pages.
     QMenu *file_ = nullptr;
+    QMenu *export_ = nullptr;
     QAction *exit_ = nullptr;
     QMenu *tools_ = nullptr;
     MainState state_;
