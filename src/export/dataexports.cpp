@@ -64,7 +64,7 @@ bool writeExport(Platform &platform, const ExportFile &file, const std::function
     const QString target = askFileToWrite(dialogs, file.caption, suggested, file.filter, file.suffix);
     if (target.isEmpty())
         return false;
-    const bool replacing = QFileInfo::exists(target);
+    const bool replacing = QFileInfo(target).isFile();
     BusyPointer busy(dialogs);
     QString why;
     if (saveReplacing(target, contents(), &why))
