@@ -320,6 +320,21 @@ private slots:
         for (const Item &i : expected)
             want.append(fields(i));
         QCOMPARE(spreadsheet(contentsOf(target)), want);
+
+        // Empty lists are not named; with no equipment row either there is
+        // nothing to write.
+        Fixture bare;
+        QVERIFY(bare.choose(Qt::Key_S, bare.inDocuments(QStringLiteral("lists.csv"))));
+        QCOMPARE(bare.env.dialogs.lastText(), QStringLiteral("The equipment check list exported."));
+        const Records equipmentOnly = spreadsheet(contentsOf(bare.inDocuments(QStringLiteral("lists.csv"))));
+        QCOMPARE(equipmentOnly.size(), 21);
+        for (qsizetype i = 1; i < 21; ++i)
+            QCOMPARE(equipmentOnly[i].mid(0, 4), (QStringList{"Baby Equipment", want[i][1], "", "No"}));
+        bare.w->db().execute(QStringLiteral("DELETE FROM Equipment"));
+        bare.env.dialogs.fileRequests.clear();
+        QVERIFY(bare.choose(Qt::Key_S, bare.inDocuments(QStringLiteral("other.csv"))));
+        QCOMPARE(bare.env.dialogs.lastText(), QStringLiteral("There is nothing on the lists to export."));
+        QVERIFY(bare.env.dialogs.fileRequests.isEmpty());
     }
 
     // Whatever stands in the way, no file appears, nothing is half written

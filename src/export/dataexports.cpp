@@ -319,6 +319,18 @@ void ExportLists(PlannerDb &db, Platform &platform)
     qsizetype shopping = 0;
     for (const auto &items : categoryItems)
         shopping += items.size();
+    // What the message names: only the lists that hold something.
+    QStringList parts;
+    if (!equipment.isEmpty())
+        parts.append(QStringLiteral("The equipment check list"));
+    if (!wishes.isEmpty())
+        parts.append(counted(wishes.size(), "wish-list item", "wish-list items"));
+    if (shopping)
+        parts.append(counted(shopping, "shopping-list item", "shopping-list items"));
+    if (parts.isEmpty()) {
+        platform.dialogs->message(QStringLiteral("There is nothing on the lists to export."), MsgIcon::Information);
+        return;
+    }
     const ExportFile file{QStringLiteral("Export Lists"), QStringLiteral("Nurvane lists.csv"),
                           QStringLiteral("Spreadsheet files (*.csv)"), QStringLiteral(".csv"),
                           QStringLiteral("Your lists")};
@@ -336,13 +348,10 @@ void ExportLists(PlannerDb &db, Platform &platform)
     });
     if (!written)
         return;
-    QStringList parts;
-    if (!equipment.isEmpty())
-        parts.append(QStringLiteral("The equipment check list"));
-    parts.append(counted(wishes.size(), "wish-list item", "wish-list items"));
-    parts.append(counted(shopping, "shopping-list item", "shopping-list items"));
-    QString done = parts.size() == 3 ? parts.at(0) + QStringLiteral(", ") + parts.at(1) : parts.at(0);
-    done += QStringLiteral(" and ") + parts.last() + QStringLiteral(" exported.");
+    QString done = parts.takeLast();
+    if (!parts.isEmpty())
+        done = parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + done;
+    done += QStringLiteral(" exported.");
     platform.dialogs->message(done, MsgIcon::Information);
 }
 
