@@ -368,6 +368,24 @@ private slots:
             QVERIFY(!otherUids.contains(uid));
     }
 
+    // A planner that can only be read cannot keep an identity of its own;
+    // its events are still the same from one export to the next.
+    void read_only_planner_keeps_its_events()
+    {
+        Fixture f;
+        f.env.closeWindow();
+        f.env.platform.readOnlyDatabase = true;
+        f.w = &f.env.start();
+        QVERIFY(f.w->started());
+        const ReadCalendar first = parsed(f.exported());
+        QCOMPARE(f.env.dialogs.lastText(), QStringLiteral("4 appointments exported; 1 with an unreadable date was left out."));
+        const ReadCalendar second = parsed(f.exported());
+        QCOMPARE(second.events.size(), 4);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(second.events[i].uid, first.events[i].uid);
+        QVERIFY(f.w->db().setting(QStringLiteral("Planner_Id")).isEmpty());
+    }
+
     void nothing_to_export_data()
     {
         QTest::addColumn<QStringList>("dates");
