@@ -174,13 +174,17 @@ void BM_FloorAppointmentsIcs(benchmark::State &state)
                        + "\r\nDTSTAMP:" + stamp + "\r\n";
                 if (time.isValid()) {
                     const QDateTime start(date, time, Qt::UTC);
-                    out += "DTSTART:" + start.toString(QStringLiteral("yyyyMMdd'T'HHmmss")).toLatin1() + "\r\nDTEND:"
-                           + start.addSecs(3600).toString(QStringLiteral("yyyyMMdd'T'HHmmss")).toLatin1() + "\r\n";
+                    out += "DTSTART:";
+                    appendIcalLocalDateTime(out, start);
+                    out += "\r\nDTEND:";
+                    appendIcalLocalDateTime(out, start.addSecs(3600));
                 } else {
-                    out += "DTSTART;VALUE=DATE:" + date.toString(QStringLiteral("yyyyMMdd")).toLatin1()
-                           + "\r\nDTEND;VALUE=DATE:" + date.addDays(1).toString(QStringLiteral("yyyyMMdd")).toLatin1()
-                           + "\r\n";
+                    out += "DTSTART;VALUE=DATE:";
+                    appendIcalDate(out, date);
+                    out += "\r\nDTEND;VALUE=DATE:";
+                    appendIcalDate(out, date.addDays(1));
                 }
+                out += "\r\n";
                 out += "SUMMARY:Prenatal appointment\r\n";
                 QString description;
                 const char *const captions[] = {"Weight: ", "Blood Pressure: ", "Heart Rate: ", "Tests Performed: ",
@@ -194,7 +198,7 @@ void BM_FloorAppointmentsIcs(benchmark::State &state)
                     description += QLatin1StringView(captions[i]) + v;
                 }
                 if (!description.isEmpty())
-                    appendContentLine(out, "DESCRIPTION:" + icalText(description).toUtf8());
+                    appendContentLine(out, "DESCRIPTION", icalText(description).toUtf8());
                 out += "END:VEVENT\r\n";
             }
             out += "END:VCALENDAR\r\n";

@@ -208,6 +208,7 @@ private slots:
         QTest::newRow("four-octet emoji") << QStringLiteral("👶").repeated(60);
         for (int shift = 1; shift <= 3; ++shift)
             QTest::addRow("emoji shifted by %d", shift) << QString(shift, u'a') + QStringLiteral("💓").repeated(40);
+        QTest::newRow("empty") << QString();
     }
     void lines_folded_at_75_octets()
     {
@@ -236,6 +237,10 @@ private slots:
         }
         QCOMPARE(unfolded, line);
         QCOMPARE(physical.size() > 1, line.size() > 75);
+        // Name and value apart fold the same way.
+        QByteArray apart;
+        appendContentLine(apart, "DESCRIPTION", value.toUtf8());
+        QCOMPARE(apart, out);
     }
 
     void export_read_back()

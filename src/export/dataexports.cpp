@@ -89,20 +89,25 @@ struct StoredAppointment {
 
 QString appointmentDescription(const StoredAppointment &a, bool timeUnreadable)
 {
-    QStringList lines;
-    const auto add = [&lines](const char *caption, const QString &value) {
-        if (!value.trimmed().isEmpty())
-            lines.append(QLatin1StringView(caption) + u' ' + value);
+    QString description;
+    const auto add = [&description](QLatin1StringView caption, const QString &value) {
+        if (std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c.isSpace(); }))
+            return;
+        if (!description.isEmpty())
+            description += u'\n';
+        description += caption;
+        description += u' ';
+        description += value;
     };
     // A time the calendar cannot take still reaches the user.
     if (timeUnreadable)
-        add("Time:", a.time);
-    add("Weight:", a.weight);
-    add("Blood Pressure:", a.bloodPressure);
-    add("Heart Rate:", a.heartRate);
-    add("Tests Performed:", a.tests);
-    add("Comments:", a.comments);
-    return lines.join(u'\n');
+        add(QLatin1StringView("Time:"), a.time);
+    add(QLatin1StringView("Weight:"), a.weight);
+    add(QLatin1StringView("Blood Pressure:"), a.bloodPressure);
+    add(QLatin1StringView("Heart Rate:"), a.heartRate);
+    add(QLatin1StringView("Tests Performed:"), a.tests);
+    add(QLatin1StringView("Comments:"), a.comments);
+    return description;
 }
 
 QByteArray appointmentsCalendar(const QList<StoredAppointment> &appointments, const QString &planner,

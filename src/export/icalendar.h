@@ -20,6 +20,13 @@ QString icalText(const QString &text);
 // longer than 75 octets (a continuation starts with one blank) and never
 // inside a character, each line ended by CR LF.
 void appendContentLine(QByteArray &out, QByteArrayView line);
+// The same for the line "name:value", without putting it together first.
+void appendContentLine(QByteArray &out, QByteArrayView name, QByteArrayView value);
+
+// DATE and DATE-TIME values: 20010110, and 20010110T103000 in floating
+// local time (the calendar shows it at that hour wherever it is opened).
+void appendIcalDate(QByteArray &out, const QDate &date);
+void appendIcalLocalDateTime(QByteArray &out, const QDateTime &dateTime);
 
 struct CalendarEvent {
     QString uid;
