@@ -53,6 +53,20 @@ struct ExportFile {
     QString what;
 };
 
+ExportFile spreadsheetFile(const QString &caption, const QString &name, const QString &what)
+{
+    return {caption, name, QStringLiteral("Spreadsheet files (*.csv)"), QStringLiteral(".csv"), what};
+}
+
+// A spreadsheet's start: the mark that says UTF-8, then the header record.
+QByteArray spreadsheetStart(const QStringList &columns, qsizetype expectedSize)
+{
+    QByteArray out(Utf8Bom);
+    out.reserve(expectedSize);
+    appendCsvRecord(out, columns);
+    return out;
+}
+
 // Asks for the file, builds its contents and puts them in place; false when
 // the user cancelled or was told of a failure.
 bool writeExport(Platform &platform, const ExportFile &file, const std::function<QByteArray()> &contents)
@@ -260,13 +274,10 @@ void ExportGuestList(PlannerDb &db, Platform &platform)
         platform.dialogs->message(QStringLiteral("There are no guests to export."), MsgIcon::Information);
         return;
     }
-    const ExportFile file{QStringLiteral("Export Guest List"), QStringLiteral("Nurvane guest list.csv"),
-                          QStringLiteral("Spreadsheet files (*.csv)"), QStringLiteral(".csv"),
-                          QStringLiteral("Your guest list")};
+    const ExportFile file = spreadsheetFile(QStringLiteral("Export Guest List"), QStringLiteral("Nurvane guest list.csv"),
+                                            QStringLiteral("Your guest list"));
     const bool written = writeExport(platform, file, [&] {
-        QByteArray out(Utf8Bom);
-        out.reserve(fields.size() * 120);
-        appendCsvRecord(out, GuestColumns);
+        QByteArray out = spreadsheetStart(GuestColumns, fields.size() * 120);
         for (const QStringList &row : inListOrder(keys, fields))
             appendCsvRecord(out, row);
         return out;
@@ -336,12 +347,10 @@ void ExportLists(PlannerDb &db, Platform &platform)
         platform.dialogs->message(QStringLiteral("There is nothing on the lists to export."), MsgIcon::Information);
         return;
     }
-    const ExportFile file{QStringLiteral("Export Lists"), QStringLiteral("Nurvane lists.csv"),
-                          QStringLiteral("Spreadsheet files (*.csv)"), QStringLiteral(".csv"),
-                          QStringLiteral("Your lists")};
+    const ExportFile file =
+        spreadsheetFile(QStringLiteral("Export Lists"), QStringLiteral("Nurvane lists.csv"), QStringLiteral("Your lists"));
     const bool written = writeExport(platform, file, [&] {
-        QByteArray out(Utf8Bom);
-        appendCsvRecord(out, ListColumns);
+        QByteArray out = spreadsheetStart(ListColumns, (equipment.size() + wishes.size() + shopping + 1) * 60);
         for (const QStringList &row : equipment)
             appendCsvRecord(out, row);
         for (const QStringList &row : inListOrder(wishKeys, wishes))
