@@ -8,6 +8,8 @@ packages=(
   libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   poppler-utils
+  # reading exported calendars back in the tests
+  libical-dev
   # the install check: validators, the Debian package, reading the planner
   desktop-file-utils appstream dpkg-dev file sqlite3
 )

@@ -7,6 +7,7 @@
 #include "data/plannerdb.h"
 #include "data/reported.h"
 #include "dialer/autodialer.h"
+#include "export/dataexports.h"
 #include "general/generalpage.h"
 #include "names/namespage.h"
 #include "notes/notespage.h"
@@ -164,6 +165,8 @@ void FrmBaby::buildMenus()
     export_->setObjectName(QStringLiteral("ExportMnu"));
     file_->insertMenu(exit_, export_);
     file_->insertSeparator(exit_);
+    // The calendar and spreadsheet exports come after the PDF ones.
+    addDataExportItems(export_, [this]() -> PlannerDb & { return *db_; }, platform_);
 
     QAction *port = menuBar()->addAction(QStringLiteral("&Comm Port"));
     port->setObjectName(QStringLiteral("Autodialmnu"));
