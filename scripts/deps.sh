@@ -11,6 +11,8 @@ packages=(
   # the install check: validators, the Debian package, reading the planner
   desktop-file-utils appstream dpkg-dev file sqlite3
 )
+# Callers may name more, for their own needs (scripts/fuzz: clang).
+packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
