@@ -8,6 +8,8 @@ packages=(
   libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   poppler-utils
+  # the fault tests wrap the system SQLite library
+  libsqlite3-dev
   # the install check: validators, the Debian package, reading the planner
   desktop-file-utils appstream dpkg-dev file sqlite3
 )
