@@ -16,9 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
             ++lines;
     FUZZ_CHECK(names.size() + bad.size() == lines, text);
 
+    // Each line ends in CR LF, so a field that ends in a CR keeps it.
     QString written;
     for (const NameRecord &n : names)
-        written += QStringLiteral("%1\t%2\t%3\t%4\n")
+        written += QStringLiteral("%1\t%2\t%3\t%4\r\n")
                        .arg(n.name, QLatin1String(n.boy && n.girl ? "BG" : n.boy ? "B" : "G"), n.origin, n.meaning);
     QList<int> badAgain;
     const QList<NameRecord> again = parseNames(written, &badAgain);
