@@ -10,9 +10,14 @@ packages=(
   poppler-utils
   # reading exported calendars back in the tests
   libical-dev
+  # the system SQLite library the Qt driver uses, linked for what the
+  # driver does not offer
+  libsqlite3-dev
   # the install check: validators, the Debian package, reading the planner
   desktop-file-utils appstream dpkg-dev file sqlite3
 )
+# Callers may name more, for their own needs (scripts/fuzz: clang).
+packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

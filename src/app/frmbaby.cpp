@@ -113,6 +113,14 @@ FrmBaby::FrmBaby(Platform &platform, QWidget *parent) : QMainWindow(parent), pla
                                           .arg(QDir::toNativeSeparators(db_->path()), e.text()),
             MsgIcon::Stop);
     }
+    // Told now, not at the first save, whose typing would then be in vain.
+    if (started_ && !platform_.readOnlyDatabase && !db_->canWrite())
+        platform_.dialogs->message(
+            QStringLiteral("The planner database \"%1\" can only be read: Nurvane could not open it for writing, so "
+                           "nothing you change can be saved. Check that the file and its folder may be written to, "
+                           "then start Nurvane again.")
+                .arg(QDir::toNativeSeparators(db_->path())),
+            MsgIcon::Warning);
     if (started_ && db_->madeByNewerProgram())
         platform_.dialogs->message(
             QStringLiteral("The planner database \"%1\" was made by a newer version of Nurvane. This version "

@@ -12,10 +12,18 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlError>
+#include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <limits>
+#include <csignal>
+#include <sqlite3.h>
 #include <utility>
 
 namespace nurvane {
@@ -119,6 +127,40 @@ void PlannerDb::openConnection(const QString &file, bool readOnly)
                               .arg(QDir::toNativeSeparators(file), db.lastError().text()));
 }
 
+namespace {
+
+// Planners being built are named after the file with the builder's process
+// id; one whose builder no longer runs was left by a failed or killed start.
+void removeAbandonedBuilds(const QString &path)
+{
+    const QFileInfo planner(path);
+    static const QRegularExpression partial(QStringLiteral("^%1\\.(\\d+)-[0-9a-z]+\\.new$")
+                                                .arg(QRegularExpression::escape(PlannerDb::FileName)));
+    const QDir folder = planner.absoluteDir();
+    for (const QString &name : folder.entryList({PlannerDb::FileName + QStringLiteral(".*.new")}, QDir::Files | QDir::Hidden)) {
+        const QRegularExpressionMatch m = partial.match(name);
+        if (!m.hasMatch())
+            continue;
+        bool ok = false;
+        const qint64 pid = m.captured(1).toLongLong(&ok);
+        if (!ok || pid <= 0 || pid > std::numeric_limits<pid_t>::max() || pid == QCoreApplication::applicationPid())
+            continue;
+        if (::kill(pid_t(pid), 0) == -1 && errno == ESRCH)
+            QFile::remove(folder.filePath(name));
+    }
+}
+
+} // namespace
+
+bool PlannerDb::canWrite() const
+{
+    const QVariant handle = database().driver() ? database().driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3 *db = *static_cast<sqlite3 *const *>(handle.data());
+    return db && sqlite3_db_readonly(db, "main") == 0;
+}
+
 void PlannerDb::open()
 {
     // Opening writes only the planner's own structure; nobody watching the
@@ -129,6 +171,8 @@ void PlannerDb::open()
         ~Quiet() { db.observer_ = std::move(saved); }
     } quiet{*this};
     const QFileInfo info(path_);
+    if (!options_.readOnly)
+        removeAbandonedBuilds(path_);
     if (!info.exists()) {
         if (options_.readOnly)
             throw DbOpenError(QStringLiteral("The planner database \"%1\" does not exist.")
@@ -247,7 +291,7 @@ void PlannerDb::runScript(const QString &script, QStringList *indexes)
     QSqlQuery q(database());
     for (const QString &s : statements)
         if (!q.exec(s))
-            throw errorFrom(q.lastError(), path_);
+            throw failure(q.lastError());
 }
 
 void PlannerDb::create()
@@ -340,13 +384,15 @@ bool copyPlannerFile(const QString &from, const QString &to)
 
 PlannerDb::Transaction::Transaction(PlannerDb &db) : db_(db)
 {
+    if (db_.transactionDepth_ == 0)
+        db_.ensureTrusted();
     if (db_.transactionDepth_++ == 0) {
         owner_ = true;
         QSqlDatabase d = db_.database();
         if (!d.transaction()) {
             db_.transactionDepth_ = 0;
             owner_ = false;
-            throw errorFrom(d.lastError(), db_.path_);
+            throw db_.failure(d.lastError());
         }
     }
 }
@@ -359,7 +405,7 @@ void PlannerDb::Transaction::commit()
     db_.transactionDepth_ = 0;
     QSqlDatabase d = db_.database();
     if (!d.commit()) {
-        const DbError e = errorFrom(d.lastError(), db_.path_);
+        const DbError e = db_.failure(d.lastError());
         // Never leave a transaction open behind a failure.
         d.rollback();
         db_.writtenInTransaction_ = false;
@@ -377,6 +423,7 @@ PlannerDb::Transaction::~Transaction()
         if (d.commit()) {
             db_.changeStored();
         } else {
+            db_.failure(d.lastError());
             d.rollback();
             db_.writtenInTransaction_ = false;
         }
@@ -394,15 +441,17 @@ QList<QSqlRecord> PlannerDb::select(const QString &sql, const QVariantList &bind
 
 int PlannerDb::execute(const QString &sql, const QVariantList &binds)
 {
+    if (transactionDepth_ == 0)
+        ensureTrusted();
     aboutToWrite();
     int changed = 0;
     {
         QSqlQuery q(database());
         if (!q.prepare(sql))
-            throw errorFrom(q.lastError(), path_);
+            throw failure(q.lastError());
         bindAll(q, binds);
         if (!q.exec())
-            throw errorFrom(q.lastError(), path_);
+            throw failure(q.lastError());
         changed = q.numRowsAffected();
     }
     writtenInTransaction_ = true;
@@ -583,23 +632,72 @@ QString PlannerDb::shownText(const QString &column, const QVariant &v)
 void PlannerDb::forEachRow(const QString &sql, const QVariantList &binds,
                            const std::function<void(const QSqlQuery &)> &row) const
 {
+    if (transactionDepth_ == 0)
+        const_cast<PlannerDb *>(this)->ensureTrusted();
     QSqlQuery q(database());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw errorFrom(q.lastError(), path_);
+        throw failure(q.lastError());
     bindAll(q, binds);
     if (!q.exec())
-        throw errorFrom(q.lastError(), path_);
+        throw failure(q.lastError());
     while (q.next())
         row(q);
     if (q.lastError().isValid())
-        throw errorFrom(q.lastError(), path_);
+        throw failure(q.lastError());
 }
 
 bool PlannerDb::yes(const QSqlRecord &row, const QString &column)
 {
     const QVariant v = row.value(column);
     return !v.isNull() && v.toInt() != 0;
+}
+
+DbError PlannerDb::failure(const QSqlError &error) const
+{
+    // After the disk has failed, what the connection holds of the file is
+    // no longer known to match it.
+    // The driver drops the engine's number on a failed commit; its text stays.
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
+    const QString text = error.databaseText();
+    if ((ok && (code == 10 || code == 11 || code == 13 || code == 14 || code == 15 || code == 26))
+        || text.contains(QStringLiteral("disk I/O error")) || text.contains(QStringLiteral("disk is full"))
+        || text.contains(QStringLiteral("malformed")) || text.contains(QStringLiteral("not a database")))
+        suspect_ = true;
+    return errorFrom(error, path_);
+}
+
+void PlannerDb::ensureTrusted()
+{
+    if (!suspect_ || !isOpen())
+        return;
+    // Reopened, so nothing cached from before the fault is used, and checked
+    // before anything more is written into it. A journal left by the failed
+    // save is rolled back on the way.
+    const auto fail = [&](const QString &why) {
+        throw DbError(ErrOther, QStringLiteral("The planner database \"%1\" could not be checked after a disk "
+                                               "problem, so nothing more is saved for now: %2 What you typed is still "
+                                               "on the screen.")
+                                    .arg(QDir::toNativeSeparators(path_), why));
+    };
+    try {
+        openConnection(path_, options_.readOnly);
+    } catch (const DbOpenError &e) {
+        fail(e.text());
+    }
+    QStringList result;
+    {
+        QSqlQuery q(database());
+        if (!q.exec(QStringLiteral("PRAGMA quick_check")))
+            fail(errorFrom(q.lastError(), path_).text());
+        while (q.next())
+            result << q.value(0).toString();
+    }
+    if (result != QStringList{QStringLiteral("ok")})
+        fail(QStringLiteral("the file is damaged (%1). Restore a backup of the planner.")
+                 .arg(result.mid(0, 3).join(QStringLiteral("; "))));
+    suspect_ = false;
 }
 
 QString PlannerDb::inUseText(const QString &path)
@@ -627,6 +725,11 @@ DbError PlannerDb::errorFrom(const QSqlError &error, const QString &path)
         return DbError(ErrLocked, QStringLiteral("The planner database \"%1\" is in use by another program, so the "
                                                  "change could not be saved. Please try again in a moment.")
                                       .arg(file));
+    if (engine.contains(QStringLiteral("disk I/O error")))
+        return DbError(ErrOther, QStringLiteral("The disk that holds the planner database \"%1\" reported an error "
+                                                "(%2), so the change could not be saved. What you typed is still on "
+                                                "the screen.")
+                                     .arg(file, engine));
     if (engine.contains(QStringLiteral("disk is full")) || engine.contains(QStringLiteral("full")))
         return DbError(ErrOther, QStringLiteral("The disk that holds the planner database \"%1\" is full, so the "
                                                 "change could not be saved.")

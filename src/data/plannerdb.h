@@ -63,6 +63,9 @@ public:
     // A file that is not a planner database is left exactly as it is, and so
     // is the structure of one made by a newer program.
     void open();
+    // False when the open connection can only read the file (the file or
+    // its folder refused writing, or it was opened to read only).
+    bool canWrite() const;
     // The schema version the open file carries.
     int fileVersion() const { return fileVersion_; }
     // The file was made by a newer Nurvane: it is used as it is.
@@ -127,6 +130,10 @@ private:
     int verifyPlannerFile();
     void upgrade(int from);
     void runUpgradeSteps(int from);
+    // The engine's failure as the user is told it; a failure of the disk
+    // marks the connection to be reopened and checked before its next use.
+    DbError failure(const QSqlError &error) const;
+    void ensureTrusted();
     // Runs the observer's hooks around a writing statement.
     void aboutToWrite();
     void changeStored();
@@ -142,6 +149,7 @@ private:
     WriteObserver observer_;
     bool writtenInTransaction_ = false;
     bool inObserver_ = false;
+    mutable bool suspect_ = false;
 };
 
 // Copies the file `from` to `to` exactly, unless a file already stands at
