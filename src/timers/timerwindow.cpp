@@ -116,6 +116,8 @@ QLabel *TimerWindow::valueLabel(const char *name, const QString &caption, double
     Q_UNUSED(installed);
     QLabel *l = label(name, QString(), scale);
     setValueCaption(l, caption);
+    // With a name of its own, a label's new texts are not announced.
+    l->setAccessibleName(caption);
     if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(l);
         iface && !dynamic_cast<QuietValueAccessible *>(iface))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
@@ -128,14 +130,13 @@ void TimerWindow::setValueCaption(QLabel *value, const QString &caption)
     if (shown.isValid() && shown.toString() == caption)
         return;
     value->setProperty(QuietCaption, caption);
-    // With a name of its own, a label's new texts are not announced.
-    value->setAccessibleName(caption);
 }
 
 void TimerWindow::announce(QLabel *value)
 {
     QAccessibleEvent named(value, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&named);
+    emit announced(value);
 }
 
 QTreeWidget *TimerWindow::list(const char *name, QLabel *caption, const QStringList &headers)
@@ -154,6 +155,12 @@ QTreeWidget *TimerWindow::list(const char *name, QLabel *caption, const QStringL
     t->setAccessibleName(plainCaption(caption->text()));
     caption->setBuddy(t);
     t->installEventFilter(this);
+    // The line the keys move to is the one picked: a line the focus marks
+    // is never left unpicked.
+    connect(t, &QTreeWidget::currentItemChanged, t, [](QTreeWidgetItem *current) {
+        if (current && !current->isSelected())
+            current->setSelected(true);
+    });
     return t;
 }
 

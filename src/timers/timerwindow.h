@@ -33,6 +33,10 @@ public:
     // The label that carries the running time.
     virtual QLabel *runningLabel() const = 0;
 
+signals:
+    // A screen reader has been told of the value's new text.
+    void announced(QLabel *value);
+
 protected:
     // Reads the window's rows and shows them; throws DbError.
     virtual void load() = 0;
@@ -63,7 +67,7 @@ protected:
     // A value a screen reader hears as "caption value" when asked, and is
     // told of only when `announce` is called, not at every tick.
     QLabel *valueLabel(const char *name, const QString &caption, double scale);
-    static void announce(QLabel *value);
+    void announce(QLabel *value);
     static void setValueCaption(QLabel *value, const QString &caption);
     // A list of columns, reached by the keyboard through `caption`.
     QTreeWidget *list(const char *name, QLabel *caption, const QStringList &headers);
