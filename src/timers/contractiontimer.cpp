@@ -82,6 +82,8 @@ ContractionTimer::ContractionTimer(PageContext &ctx, std::function<CareProviderP
     showState(false);
 }
 
+QWidget *ContractionTimer::startingFocus() const { return cmdStartStop; }
+
 QDate ContractionTimer::today() const { return wallNow().toLocalTime().date(); }
 
 void ContractionTimer::load()
@@ -259,11 +261,12 @@ void ContractionTimer::showSummary()
 {
     const QDateTime now = wallNow();
     const QString summary = summaryText(lastHour(contractions_, now));
-    if (lblSummary->text() != summary)
-        lblSummary->setText(summary);
     const QString pattern = callPatternHeld(contractions_, now) ? CallPatternMessage : QString();
-    if (lblCallPattern->text() != pattern)
-        lblCallPattern->setText(pattern);
+    if (lblSummary->text() == summary && lblCallPattern->text() == pattern)
+        return;
+    lblSummary->setText(summary);
+    lblCallPattern->setText(pattern);
+    fitTexts();
 }
 
 int ContractionTimer::ticked()

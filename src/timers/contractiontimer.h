@@ -31,7 +31,7 @@ protected:
     void load() override;
     void mainAction() override { StartStop(); }
     int ticked() override;
-    QWidget *startingFocus() const override { return cmdStartStop; }
+    QWidget *startingFocus() const override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:

@@ -210,7 +210,10 @@ void KickCounter::showState(bool tell)
     }
     lblElapsed->setText(clockText(seconds));
     lblCount->setText(QString::number(last ? last->movements : 0));
-    lblStatus->setText(status);
+    if (lblStatus->text() != status) {
+        lblStatus->setText(status);
+        fitTexts();
+    }
     if (tell) {
         announce(lblCount);
         announce(lblElapsed);

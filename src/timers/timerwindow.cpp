@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -152,6 +153,7 @@ QTreeWidget *TimerWindow::list(const char *name, QLabel *caption, const QStringL
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->header()->setStretchLastSection(true);
     t->header()->setSectionResizeMode(QHeaderView::Stretch);
+    t->setMinimumWidth(t->fontMetrics().averageCharWidth() * 12 * int(headers.size()));
     t->setAccessibleName(plainCaption(caption->text()));
     caption->setBuddy(t);
     t->installEventFilter(this);
@@ -257,14 +259,25 @@ bool TimerWindow::eventFilter(QObject *watched, QEvent *e)
 void TimerWindow::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
+    reload();
     if (!sized_) {
         sized_ = true;
+        fitTexts();
         centreOnScreen(this);
     }
-    reload();
     if (QWidget *w = startingFocus())
         w->setFocus(Qt::OtherFocusReason);
     ticker_.start(0);
+}
+
+void TimerWindow::fitTexts()
+{
+    // A layout's minimum leaves out how tall wrapped texts grow when the
+    // window is narrow; below that they would be drawn over each other.
+    layout()->invalidate();
+    layout()->activate();
+    const int width = layout()->minimumSize().width();
+    setMinimumSize(width, std::max(layout()->minimumSize().height(), layout()->minimumHeightForWidth(width)));
 }
 
 void TimerWindow::hideEvent(QHideEvent *e)

@@ -56,6 +56,9 @@ protected:
     void stamped(const QDateTime &moment);
     QDateTime wallNow() const;
     qint64 monotonicNow() const;
+    // Keeps the window from getting too small for its wrapped texts; run
+    // when they change.
+    void fitTexts();
     // Starts the ticker again at once (after a user's action).
     void tickSoon();
 
