@@ -315,6 +315,35 @@ private slots:
         QCOMPARE(storedContractions(env).size(), 1);
     }
 
+    // Twelve stored contractions five minutes apart; the thirteenth, an hour
+    // after the first, brings the message, and it goes once the next is overdue.
+    void call_pattern_shown_and_withdrawn()
+    {
+        TestEnv env;
+        env.start();
+        env.closeWindow();
+        for (int i = 0; i < 12; ++i) {
+            const QDateTime start = env.clock.utc.addSecs(-3600 + 300 * i);
+            onFile(env.dbPath(), QStringLiteral("INSERT INTO Contractions VALUES ('%1', '%2')")
+                                     .arg(storedUtc(start), storedUtc(start.addSecs(60))));
+        }
+        FrmBaby &w = env.start();
+        auto *t = openFromMenu<ContractionTimer>(w, "mnuContractionTimer");
+        QVERIFY(!t->lblCallPattern->isVisible());
+        QCOMPARE(t->lblSummary->text(),
+                 QStringLiteral("In the last hour: 12 contractions, lasting 1 min on average, 5 min apart on average."));
+        press(Qt::Key_Space);
+        QVERIFY(t->lblCallPattern->isVisible());
+        QCOMPARE(t->lblCallPattern->text(), CallPatternMessage);
+        env.clock.advance(62'000);
+        press(Qt::Key_Space);
+        QVERIFY(t->lblCallPattern->isVisible());
+        env.clock.advance(330'000 - 62'000 + 1000);
+        QTRY_VERIFY(!t->lblCallPattern->isVisible());
+        QCOMPARE(t->lblSummary->text(),
+                 QStringLiteral("In the last hour: 11 contractions, lasting 1 min on average, 5 min apart on average."));
+    }
+
     void clear_all_asks_first_data()
     {
         QTest::addColumn<bool>("yes");

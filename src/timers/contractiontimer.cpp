@@ -266,6 +266,8 @@ void ContractionTimer::showSummary()
         return;
     lblSummary->setText(summary);
     lblCallPattern->setText(pattern);
+    // Not there at all while it does not hold: no empty line to read.
+    lblCallPattern->setVisible(!pattern.isEmpty());
     fitTexts();
 }
 
