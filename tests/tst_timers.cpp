@@ -287,7 +287,9 @@ private slots:
         QCOMPARE(t->lblTime->text(), QStringLiteral("1:05"));
 
         env.clock.advance(4 * 60'000);
-        focusByTab(t->lstContractions);
+        // The list's caption takes the keyboard to it.
+        QTest::keyClick(t, Qt::Key_N, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), t->lstContractions);
         press(Qt::Key_Space);
         QVERIFY(t->isTiming());
         env.clock.advance(50'000);
@@ -471,6 +473,28 @@ private slots:
         press(Qt::Key_Space);
         QCOMPARE(storedSessions(env).first().at(2), QStringLiteral("4"));
         QVERIFY(env.dialogs.messages.isEmpty());
+    }
+
+    // Rows another tool wrote: one that cannot be read is left out, and one
+    // whose end is unreadable or before its start lasted no time at all; none
+    // of them is taken for a contraction going on.
+    void odd_rows_in_the_file()
+    {
+        TestEnv env;
+        env.start();
+        env.closeWindow();
+        onFile(env.dbPath(), QStringLiteral("INSERT INTO Contractions VALUES ('soon', NULL), "
+                                            "('2001-01-10T08:00:00Z', 'later'), "
+                                            "('2001-01-10T08:10:00Z', '2001-01-10T08:09:00Z')"));
+        FrmBaby &w = env.start();
+        auto *t = openFromMenu<ContractionTimer>(w, "mnuContractionTimer");
+        QVERIFY(!t->isTiming());
+        QCOMPARE(t->lstContractions->topLevelItemCount(), 2);
+        QCOMPARE(lineTexts(t->lstContractions, 0), (QStringList{"3:10:00 AM", "0:00", "10:00"}));
+        QCOMPARE(lineTexts(t->lstContractions, 1), (QStringList{"3:00:00 AM", "0:00", ""}));
+        press(Qt::Key_Space);
+        QVERIFY(t->isTiming());
+        QCOMPARE(storedContractions(env).size(), 4);
     }
 
     // The wall clock set back an hour in the middle of a contraction.

@@ -21,7 +21,6 @@ public:
     void ClearAll();
     void CallCareProvider();
     bool isTiming() const { return running_.isValid(); }
-    QLabel *runningLabel() const override { return lblTime; }
 
     QPushButton *cmdStartStop, *cmdDelete, *cmdClearAll, *cmdCallProvider, *cmdClose;
     QLabel *lblTimeCaption, *lblTime, *lblSummary, *lblCallPattern, *lblList;

@@ -82,7 +82,7 @@ void KickCounter::load()
     QList<QTreeWidgetItem *> lines;
     lines.reserve(sessions_.size());
     for (const KickSession &s : sessions_)
-        if (!s.running())
+        if (!running_.isValid() || s.id != running_.id())
             lines.append(listLine(lineTexts(s), s.id));
     lstSessions->clear();
     lstSessions->addTopLevelItems(lines);
@@ -93,7 +93,7 @@ QStringList KickCounter::lineTexts(const KickSession &s) const
 {
     const QDateTime local = s.start.toLocalTime();
     return {shortDateText(local.date()), timeText(local.time()), QString::number(s.movements),
-            QString::number(minutesTaken(s.seconds()))};
+            s.running() ? QStringLiteral("not stopped") : QString::number(minutesTaken(s.seconds()))};
 }
 
 void KickCounter::mainAction()
@@ -135,17 +135,18 @@ void KickCounter::Movement()
         return;
     const qint64 id = running_.id();
     const QDateTime endIfLast = running_.endAt(monotonicNow());
-    KickSession stored;
+    std::optional<KickSession> stored;
     if (!store(QStringLiteral("This movement could not be saved, so it is not counted."),
                [&] { stored = countMovement(ctx_.db, id, endIfLast); }))
         return;
-    if (!stored.start.isValid() || sessions_.isEmpty() || sessions_.first().id != id) {
+    if (!stored || sessions_.isEmpty() || sessions_.first().id != id) {
+        // Ended or gone elsewhere meanwhile: the file tells.
         reload();
         return;
     }
-    sessions_.first() = stored;
-    if (!stored.running()) {
-        stamped(stored.end);
+    sessions_.first() = *stored;
+    if (!stored->running()) {
+        stamped(stored->end);
         ended(true);
         return;
     }

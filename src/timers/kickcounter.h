@@ -14,7 +14,6 @@ public:
     void Movement();
     void StopSession();
     bool isCounting() const { return running_.isValid(); }
-    QLabel *runningLabel() const override { return lblElapsed; }
 
     QPushButton *cmdStart, *cmdMovement, *cmdStop, *cmdClose;
     QLabel *lblElapsed, *lblCount, *lblStatus, *lblList, *lblGuidance;

@@ -8,9 +8,14 @@ namespace nurvane {
 
 namespace {
 
-QDateTime endFrom(const QVariant &stored)
+// No end is one still going on; an end that cannot be read is taken as
+// the start, so such a row never counts as going on for ever.
+QDateTime endFrom(const QVariant &stored, const QDateTime &start)
 {
-    return stored.isNull() ? QDateTime() : utcFromStored(stored.toString());
+    if (stored.isNull())
+        return {};
+    const QDateTime end = utcFromStored(stored.toString());
+    return end.isValid() ? end : start;
 }
 
 qint64 insertedRow(PlannerDb &db, const QString &sql, const QVariantList &binds)
@@ -32,7 +37,8 @@ int changeOne(PlannerDb &db, const QString &sql, const QVariantList &binds)
 
 KickSession sessionFrom(const QSqlQuery &q)
 {
-    return {q.value(0).toLongLong(), utcFromStored(q.value(1).toString()), endFrom(q.value(2)), q.value(3).toInt()};
+    const QDateTime start = utcFromStored(q.value(1).toString());
+    return {q.value(0).toLongLong(), start, endFrom(q.value(2), start), q.value(3).toInt()};
 }
 
 const QString SessionColumns = QStringLiteral("SELECT rowid, Start_Time, End_Time, Movements FROM Kick_Sessions");
@@ -45,7 +51,8 @@ QList<Contraction> loadContractions(const PlannerDb &db)
     db.forEachRow(QStringLiteral("SELECT rowid, Start_Time, End_Time FROM Contractions "
                                  "ORDER BY Start_Time DESC, rowid DESC"),
                   {}, [&rows](const QSqlQuery &q) {
-                      Contraction c{q.value(0).toLongLong(), utcFromStored(q.value(1).toString()), endFrom(q.value(2))};
+                      const QDateTime start = utcFromStored(q.value(1).toString());
+                      const Contraction c{q.value(0).toLongLong(), start, endFrom(q.value(2), start)};
                       if (c.start.isValid())
                           rows.append(c);
                   });
@@ -92,16 +99,17 @@ qint64 addKickSession(PlannerDb &db, const QDateTime &start)
                        {storedUtc(start)});
 }
 
-KickSession countMovement(PlannerDb &db, qint64 id, const QDateTime &endIfLast)
+std::optional<KickSession> countMovement(PlannerDb &db, qint64 id, const QDateTime &endIfLast)
 {
     PlannerDb::Transaction t(db);
-    db.execute(QStringLiteral("UPDATE Kick_Sessions SET Movements = Movements + 1, "
+    const int counted = db.execute(QStringLiteral("UPDATE Kick_Sessions SET Movements = Movements + 1, "
                               "End_Time = CASE WHEN Movements + 1 >= ? THEN ? END "
                               "WHERE rowid = ? AND End_Time IS NULL"),
                {MovementsPerSession, storedUtc(endIfLast), id});
-    KickSession stored;
-    db.forEachRow(SessionColumns + QStringLiteral(" WHERE rowid = ?"), {id},
-                  [&stored](const QSqlQuery &q) { stored = sessionFrom(q); });
+    std::optional<KickSession> stored;
+    if (counted > 0)
+        db.forEachRow(SessionColumns + QStringLiteral(" WHERE rowid = ?"), {id},
+                      [&stored](const QSqlQuery &q) { stored = sessionFrom(q); });
     t.commit();
     return stored;
 }

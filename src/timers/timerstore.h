@@ -3,6 +3,8 @@
 
 #include <QList>
 
+#include <optional>
+
 namespace nurvane {
 
 class PlannerDb;
@@ -26,8 +28,8 @@ QList<KickSession> loadKickSessions(const PlannerDb &db);
 qint64 addKickSession(PlannerDb &db, const QDateTime &start);
 // One more movement in a session still going on; at MovementsPerSession it
 // ends at `endIfLast` in the same transaction. The session as stored
-// afterwards; an invalid start when it is no longer there.
-KickSession countMovement(PlannerDb &db, qint64 id, const QDateTime &endIfLast);
+// afterwards; none when it is no longer there or has ended.
+std::optional<KickSession> countMovement(PlannerDb &db, qint64 id, const QDateTime &endIfLast);
 // False when the session is no longer there to end, or has ended.
 bool endKickSession(PlannerDb &db, qint64 id, const QDateTime &end);
 

@@ -30,8 +30,6 @@ public:
     void reload(bool tell = true);
     // The planner changed: shown again unless this window made the change.
     void plannerChanged();
-    // The label that carries the running time.
-    virtual QLabel *runningLabel() const = 0;
 
 signals:
     // A screen reader has been told of the value's new text.
