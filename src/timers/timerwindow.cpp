@@ -265,7 +265,8 @@ void TimerWindow::showEvent(QShowEvent *e)
         fitTexts();
         centreOnScreen(this);
     }
-    if (QWidget *w = startingFocus())
+    // Coming back from the task bar leaves the keyboard where it was.
+    if (QWidget *w = startingFocus(); w && !e->spontaneous())
         w->setFocus(Qt::OtherFocusReason);
     ticker_.start(0);
 }
