@@ -89,7 +89,7 @@ QDate ContractionTimer::today() const { return wallNow().toLocalTime().date(); }
 void ContractionTimer::load()
 {
     contractions_ = loadContractions(ctx_.db);
-    followRunning();
+    followNewest(running_, contractions_);
     const QDate day = today();
     QList<QTreeWidgetItem *> lines;
     lines.reserve(contractions_.size());
@@ -98,18 +98,6 @@ void ContractionTimer::load()
     lstContractions->clear();
     lstContractions->addTopLevelItems(lines);
     showState(false);
-}
-
-void ContractionTimer::followRunning()
-{
-    if (contractions_.isEmpty() || !contractions_.first().running()) {
-        running_ = {};
-        return;
-    }
-    const Contraction &c = contractions_.first();
-    // One this window is timing keeps its monotonic measure.
-    if (!running_.isValid() || running_.id() != c.id)
-        running_ = RunningSpan::resumed(c.id, c.start, wallNow(), monotonicNow());
 }
 
 QStringList ContractionTimer::lineTexts(qsizetype i, const QDate &day) const
@@ -159,15 +147,10 @@ void ContractionTimer::stopContraction()
 {
     const QDateTime end = running_.endAt(monotonicNow());
     const qint64 id = running_.id();
-    bool ended = false;
-    if (!store(QStringLiteral("The end of this contraction could not be saved, so it is still being timed."),
-               [&] { ended = endContraction(ctx_.db, id, end); }))
+    if (!storeOnNewest(QStringLiteral("The end of this contraction could not be saved, so it is still being timed."),
+                       id, contractions_.isEmpty() ? 0 : contractions_.first().id,
+                       [&] { return endContraction(ctx_.db, id, end); }))
         return;
-    if (!ended || contractions_.isEmpty() || contractions_.first().id != id) {
-        // Gone or ended elsewhere meanwhile: the file tells.
-        reload();
-        return;
-    }
     stamped(end);
     running_ = {};
     contractions_.first().end = end;
@@ -194,7 +177,7 @@ void ContractionTimer::DeleteContraction()
     if (index > 0)
         showLine(index - 1);
     lstContractions->clearSelection();
-    followRunning();
+    followNewest(running_, contractions_);
     showState(true);
     lstContractions->setFocus(Qt::OtherFocusReason);
 }

@@ -36,8 +36,6 @@ protected:
 private:
     void startContraction();
     void stopContraction();
-    // The newest row that has not ended is the one being timed.
-    void followRunning();
     QStringList lineTexts(qsizetype index, const QDate &today) const;
     void showLine(qsizetype index);
     void showState(bool tell);

@@ -72,13 +72,7 @@ KickCounter::KickCounter(PageContext &ctx) : TimerWindow(ctx, "KickCounter", QSt
 void KickCounter::load()
 {
     sessions_ = loadKickSessions(ctx_.db);
-    if (!sessions_.isEmpty() && sessions_.first().running()) {
-        const KickSession &s = sessions_.first();
-        if (!running_.isValid() || running_.id() != s.id)
-            running_ = RunningSpan::resumed(s.id, s.start, wallNow(), monotonicNow());
-    } else {
-        running_ = {};
-    }
+    followNewest(running_, sessions_);
     QList<QTreeWidgetItem *> lines;
     lines.reserve(sessions_.size());
     for (const KickSession &s : sessions_)
@@ -94,6 +88,11 @@ QStringList KickCounter::lineTexts(const KickSession &s) const
     const QDateTime local = s.start.toLocalTime();
     return {shortDateText(local.date()), timeText(local.time()), QString::number(s.movements),
             s.running() ? QStringLiteral("not stopped") : QString::number(minutesTaken(s.seconds()))};
+}
+
+qint64 KickCounter::newestId() const
+{
+    return sessions_.isEmpty() ? 0 : sessions_.first().id;
 }
 
 void KickCounter::mainAction()
@@ -136,14 +135,12 @@ void KickCounter::Movement()
     const qint64 id = running_.id();
     const QDateTime endIfLast = running_.endAt(monotonicNow());
     std::optional<KickSession> stored;
-    if (!store(QStringLiteral("This movement could not be saved, so it is not counted."),
-               [&] { stored = countMovement(ctx_.db, id, endIfLast); }))
+    if (!storeOnNewest(QStringLiteral("This movement could not be saved, so it is not counted."), id, newestId(),
+                       [&] {
+                           stored = countMovement(ctx_.db, id, endIfLast);
+                           return stored.has_value();
+                       }))
         return;
-    if (!stored || sessions_.isEmpty() || sessions_.first().id != id) {
-        // Ended or gone elsewhere meanwhile: the file tells.
-        reload();
-        return;
-    }
     sessions_.first() = *stored;
     if (!stored->running()) {
         stamped(stored->end);
@@ -159,14 +156,9 @@ void KickCounter::StopSession()
         return;
     const qint64 id = running_.id();
     const QDateTime end = running_.endAt(monotonicNow());
-    bool done = false;
-    if (!store(QStringLiteral("The end of this session could not be saved, so it is still going on."),
-               [&] { done = endKickSession(ctx_.db, id, end); }))
+    if (!storeOnNewest(QStringLiteral("The end of this session could not be saved, so it is still going on."), id,
+                       newestId(), [&] { return endKickSession(ctx_.db, id, end); }))
         return;
-    if (!done || sessions_.isEmpty() || sessions_.first().id != id) {
-        reload();
-        return;
-    }
     stamped(end);
     sessions_.first().end = end;
     ended(false);

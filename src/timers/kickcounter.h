@@ -30,6 +30,7 @@ protected:
 
 private:
     void ended(bool byItself);
+    qint64 newestId() const;
     void showState(bool tell);
     QStringList lineTexts(const KickSession &s) const;
 

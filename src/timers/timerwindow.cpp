@@ -199,6 +199,18 @@ bool TimerWindow::store(const QString &notStored, const std::function<void()> &c
     return false;
 }
 
+bool TimerWindow::storeOnNewest(const QString &notStored, qint64 id, qint64 newestId,
+                                const std::function<bool()> &change)
+{
+    bool applied = false;
+    if (!store(notStored, [&] { applied = change(); }))
+        return false;
+    if (applied && id == newestId)
+        return true;
+    reload();
+    return false;
+}
+
 QString TimerWindow::reason(const DbError &e) const
 {
     if (e.number() == ErrReadOnly)

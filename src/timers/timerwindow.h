@@ -48,6 +48,10 @@ protected:
     // Runs one change to the planner. On failure the user is told
     // `notStored` and why, and the window shows what is stored.
     bool store(const QString &notStored, const std::function<void()> &change);
+    // The same for a change to the row `id`, which is `newestId`, the newest
+    // the window shows. `change` is false when the row had ended or gone
+    // meanwhile; then, too, the window shows what is stored, and this is false.
+    bool storeOnNewest(const QString &notStored, qint64 id, qint64 newestId, const std::function<bool()> &change);
     // The moment to store for an event now (see nextStamp); remembered as
     // this run's latest once `stamped` is called with it.
     QDateTime stampNow(const QDateTime &latestStored) const;
@@ -57,6 +61,16 @@ protected:
     // Keeps the window from getting too small for its wrapped texts; run
     // when they change.
     void fitTexts();
+    // The newest row, while it has not ended, is the one being timed; one
+    // this window already times keeps its monotonic measure.
+    template <class Row>
+    void followNewest(RunningSpan &running, const QList<Row> &newestFirst) const
+    {
+        if (newestFirst.isEmpty() || !newestFirst.first().running())
+            running = {};
+        else if (const Row &r = newestFirst.first(); !running.isValid() || running.id() != r.id)
+            running = RunningSpan::resumed(r.id, r.start, wallNow(), monotonicNow());
+    }
     // Starts the ticker again at once (after a user's action).
     void tickSoon();
 
