@@ -98,7 +98,6 @@ private:
 
     QTimer ticker_;
     std::optional<Stamp> lastStamp_;
-    bool writing_ = false;
     bool sized_ = false;
 };
 
