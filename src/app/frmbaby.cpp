@@ -15,6 +15,8 @@
 #include "platform/platform.h"
 #include "platform/twips.h"
 #include "shower/showerpage.h"
+#include "timers/contractiontimer.h"
+#include "timers/kickcounter.h"
 #include "wishlist/wishlistpage.h"
 
 #include <QApplication>
@@ -142,6 +144,8 @@ FrmBaby::~FrmBaby()
     // Pages and the instructions window hold references to the database;
     // they go first.
     delete instruction_.data();
+    delete contractionTimer_.data();
+    delete kickCounter_.data();
     delete tabs_;
     tabs_ = nullptr;
 }
@@ -182,6 +186,12 @@ void FrmBaby::buildMenus()
 
     tools_ = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools_->setObjectName(QStringLiteral("ToolsMnu"));
+    QAction *contractions = tools_->addAction(QStringLiteral("&Contraction Timer..."));
+    contractions->setObjectName(QStringLiteral("mnuContractionTimer"));
+    connect(contractions, &QAction::triggered, this, &FrmBaby::showContractionTimer);
+    QAction *kicks = tools_->addAction(QStringLiteral("&Kick Counter..."));
+    kicks->setObjectName(QStringLiteral("mnuKickCounter"));
+    connect(kicks, &QAction::triggered, this, &FrmBaby::showKickCounter);
 
     QMenu *instruct = menuBar()->addMenu(QStringLiteral("&Instructions"));
     instruct->setObjectName(QStringLiteral("Instructmnu"));
@@ -203,6 +213,35 @@ void FrmBaby::showInstructions(int index)
     instruction_->show();
     instruction_->raise();
     instruction_->activateWindow();
+}
+
+namespace {
+template <class W>
+W *shownWindow(QPointer<W> &window, FrmBaby *main, const std::function<W *()> &make)
+{
+    if (!window) {
+        window = make();
+        QObject::connect(main, &FrmBaby::plannerChanged, window, &TimerWindow::plannerChanged);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+} // namespace
+
+ContractionTimer *FrmBaby::showContractionTimer()
+{
+    return shownWindow<ContractionTimer>(contractionTimer_, this, [this] {
+        return new ContractionTimer(*ctx_, [this] {
+            return ContractionTimer::CareProviderPhones{general_->t0Emergency->text(), general_->t0ClinicPhone->text()};
+        });
+    });
+}
+
+KickCounter *FrmBaby::showKickCounter()
+{
+    return shownWindow<KickCounter>(kickCounter_, this, [this] { return new KickCounter(*ctx_); });
 }
 
 void FrmBaby::AutoDial()

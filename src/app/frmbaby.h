@@ -13,6 +13,8 @@ namespace nurvane {
 
 class AppointmentsPage;
 class AutoDialer;
+class ContractionTimer;
+class KickCounter;
 class GeneralPage;
 class InstructionWindow;
 class NamesPage;
@@ -50,6 +52,9 @@ public:
 
     void AutoDial();
     void showInstructions(int index);
+    // The timer windows, one of each, opened or brought to the front.
+    ContractionTimer *showContractionTimer();
+    KickCounter *showKickCounter();
 
 signals:
     // A page's fill operation ran on its first visit.
@@ -88,6 +93,8 @@ private:
     AutoDialer *dialer_ = nullptr;
     mutable ShowerPage *shower_ = nullptr;
     QPointer<InstructionWindow> instruction_;
+    QPointer<ContractionTimer> contractionTimer_;
+    QPointer<KickCounter> kickCounter_;
     bool started_ = false;
     bool centred_ = false;
 };
