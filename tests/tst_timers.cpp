@@ -532,9 +532,9 @@ private slots:
             press(Qt::Key_Space);
         QCOMPARE(env.dialogs.messages.size(), 1);
         QCOMPARE(env.dialogs.messages[0].icon, MsgIcon::Stop);
-        QVERIFY2(env.dialogs.lastText().startsWith(
-                     QStringLiteral("This movement could not be saved, so it is not counted. The planner database")),
+        QVERIFY2(env.dialogs.lastText().startsWith(QStringLiteral("This movement could not be saved, so it is not counted. ")),
                  qPrintable(env.dialogs.lastText()));
+        QVERIFY(env.dialogs.lastText().contains(env.dbPath()));
         QVERIFY(env.dialogs.lastText().contains(QStringLiteral("disk I/O error")));
         QCOMPARE(k->lblCount->text(), QStringLiteral("3"));
         QCOMPARE(storedSessions(env).first().at(2), QStringLiteral("3"));

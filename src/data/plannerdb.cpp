@@ -727,8 +727,7 @@ DbError PlannerDb::errorFrom(const QSqlError &error, const QString &path)
                                       .arg(file));
     if (engine.contains(QStringLiteral("disk I/O error")))
         return DbError(ErrOther, QStringLiteral("The disk that holds the planner database \"%1\" reported an error "
-                                                "(%2), so the change could not be saved. What you typed is still on "
-                                                "the screen.")
+                                                "(%2), so the change could not be saved.")
                                      .arg(file, engine));
     if (engine.contains(QStringLiteral("disk is full")) || engine.contains(QStringLiteral("full")))
         return DbError(ErrOther, QStringLiteral("The disk that holds the planner database \"%1\" is full, so the "
