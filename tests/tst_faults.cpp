@@ -13,6 +13,8 @@
 #include "support/faultvfs.h"
 #include "support/pagecheck.h"
 #include "support/testenv.h"
+#include "timers/contractiontimer.h"
+#include "timers/kickcounter.h"
 #include "ui/sstab.h"
 #include "wishlist/wishlistpage.h"
 
@@ -23,6 +25,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QProcess>
@@ -112,6 +115,32 @@ struct SaveCase {
     std::function<QStringList(FrmBaby &)> shown;
     std::function<bool(FrmBaby &)> pending;
 };
+
+// A Tools window opened from its menu item, as the user does.
+template <class W>
+W *tool(FrmBaby &w, const char *action)
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *found = qobject_cast<W *>(top); found && found->isVisible())
+            return found;
+    child<QAction>(&w, action)->trigger();
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *found = qobject_cast<W *>(top); found && found->isVisible())
+            return found;
+    qFatal("%s opened no window", action);
+}
+
+QStringList treeLines(const QTreeWidget *list)
+{
+    QStringList lines;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QStringList columns;
+        for (int c = 0; c < list->columnCount(); ++c)
+            columns << list->topLevelItem(i)->text(c);
+        lines << columns.join(u'|');
+    }
+    return lines;
+}
 
 QStringList comboEntries(const QComboBox *c)
 {
@@ -260,6 +289,29 @@ SaveCase saveCase(const QString &name)
                     p->t6Notestxt->setPlainText(QStringLiteral("A better tip"));
                 },
                 [](FrmBaby &w) { click(w.notesPage()->t6commands[4]); }, none, never};
+    const auto timer = [](FrmBaby &w) { return tool<ContractionTimer>(w, "mnuContractionTimer"); };
+    const auto kicks = [](FrmBaby &w) { return tool<KickCounter>(w, "mnuKickCounter"); };
+    const auto contractions = [timer](FrmBaby &w) { return treeLines(timer(w)->lstContractions); };
+    const auto sessions = [kicks](FrmBaby &w) {
+        return treeLines(kicks(w)->lstSessions) << kicks(w)->lblCount->text();
+    };
+    const auto timing = [timer](FrmBaby &w) { return timer(w)->isTiming(); };
+    const auto counting = [kicks](FrmBaby &w) { return kicks(w)->isCounting(); };
+    if (name == u"contraction started")
+        return {[timer](FrmBaby &w) { timer(w); }, [timer](FrmBaby &w) { click(timer(w)->cmdStartStop); },
+                contractions, timing};
+    if (name == u"contraction stopped")
+        return {[timer](FrmBaby &w) { click(timer(w)->cmdStartStop); },
+                [timer](FrmBaby &w) { click(timer(w)->cmdStartStop); }, contractions, timing};
+    if (name == u"contraction deleted")
+        return {[timer](FrmBaby &w) { timer(w)->lstContractions->setCurrentItem(timer(w)->lstContractions->topLevelItem(0)); },
+                [timer](FrmBaby &w) { click(timer(w)->cmdDelete); }, contractions, timing};
+    if (name == u"kick session started")
+        return {[kicks](FrmBaby &w) { kicks(w); }, [kicks](FrmBaby &w) { click(kicks(w)->cmdStart); }, sessions,
+                counting};
+    if (name == u"movement counted")
+        return {[kicks](FrmBaby &w) { click(kicks(w)->cmdStart); },
+                [kicks](FrmBaby &w) { click(kicks(w)->cmdMovement); }, sessions, counting};
     qFatal("no save case %s", qPrintable(name));
 }
 
@@ -267,7 +319,8 @@ const QStringList SaveCases = {
     "general information", "chosen name",      "appointment added", "appointment edited", "appointment deleted",
     "guest added",         "guest edited",     "guest deleted",     "wish item added",    "wish item edited",
     "wish item deleted",   "equipment check list", "note added",    "note edited",        "note deleted",
-    "tip edited",
+    "tip edited",          "contraction started", "contraction stopped", "contraction deleted",
+    "kick session started", "movement counted",
 };
 
 struct Outcome {
@@ -301,15 +354,16 @@ Trial runTrial(const SaveCase &c, std::optional<std::tuple<int, FaultVfs::Error,
     FaultVfs &vfs = FaultVfs::instance();
     vfs.watch(env.dbPath());
     vfs.count();
-    {
-        Raw raw(env.dbPath());
-        t.dumpBefore = raw.dump();
-    }
     FrmBaby &w = env.start();
     if (!w.started())
         qFatal("the template planner did not open");
     w.show();
     c.prepare(w);
+    {
+        // What the file holds just before the save (preparing may store too).
+        Raw raw(env.dbPath());
+        t.dumpBefore = raw.dump();
+    }
     t.pendingBefore = c.pending(w);
     t.shownBefore = c.shown(w);
     env.dialogs.messages.clear();
@@ -374,6 +428,9 @@ private slots:
         db.addRow("Baby_Items", {{"Item", "Socks"}, {"Category", "Baby Clothes"}, {"Number_Needed", "6"}});
         db.addRow("Notes", {{"Date", "1/5/2001"}, {"PersonalNotes", "First note"}});
         db.addRow("Notes", {{"Date", "1/8/2001"}, {"PersonalNotes", "Second note"}});
+        db.addRow("Contractions", {{"Start_Time", "2001-01-10T08:00:00Z"}, {"End_Time", "2001-01-10T08:01:00Z"}});
+        db.addRow("Kick_Sessions",
+                  {{"Start_Time", "2001-01-09T20:00:00Z"}, {"End_Time", "2001-01-09T20:12:00Z"}, {"Movements", "10"}});
         maker.closeWindow();
         templatePlanner() = readFile(maker.dbPath());
         QVERIFY(!templatePlanner().isEmpty());
