@@ -12,6 +12,7 @@ class QMenu;
 namespace nurvane {
 
 class AppointmentsPage;
+class BackupCommands;
 class AutoDialer;
 class GeneralPage;
 class InstructionWindow;
@@ -67,6 +68,7 @@ private:
     void buildMenus();
     void pageChanged(int index);
     template <class P> P *builtPage(P *&page, int index) const;
+    void showRestoredPlanner();
 
     Platform &platform_;
     // "&File" gains its items above exit_, which stays last, the exports in
@@ -86,6 +88,7 @@ private:
     NotesPage *notes_ = nullptr;
     mutable WishListPage *wishList_ = nullptr;
     AutoDialer *dialer_ = nullptr;
+    BackupCommands *backups_ = nullptr;
     mutable ShowerPage *shower_ = nullptr;
     QPointer<InstructionWindow> instruction_;
     bool started_ = false;

@@ -115,6 +115,19 @@ public:
     static QString shownText(const QString &column, const QVariant &value);
     static bool yes(const QSqlRecord &row, const QString &column);
 
+    // What the planner check finds in an open file: the check that refuses
+    // foreign files at start-up, also used on backups.
+    struct FileCheck {
+        enum class Verdict { Planner, InUse, NotADatabase, Damaged, Foreign };
+        Verdict verdict = Verdict::Planner;
+        // The schema version of a planner.
+        int version = 0;
+        // Why it is no planner, in plain words ("it holds no planner tables.").
+        QString why;
+    };
+    // Only reads: a foreign file does not change by a single byte.
+    static FileCheck checkFile(const QSqlDatabase &db);
+
     // The engine's failure in plain words, with its number.
     static DbError errorFrom(const QSqlError &error, const QString &path);
     // Another program holds the file: what the user is told at start-up.
