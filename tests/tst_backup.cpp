@@ -506,6 +506,8 @@ private slots:
             << "blocked" << "Your planner has not been replaced, because it could not first be kept as";
         QTest::newRow("planner held by another program")
             << "held" << "The backup could not be restored: another program is using the planner";
+        QTest::newRow("planner that can only be read")
+            << "read-only" << "The backup could not be restored: the planner can only be read here, not changed.";
     }
     void restore_failure_leaves_the_planner_as_it_was()
     {
@@ -517,6 +519,7 @@ private slots:
         env.platform.databaseBusyTimeoutMs = 300;
         makePlanner(env, "old");
         const QByteArray planner = fileHash(env.dbPath());
+        env.platform.readOnlyDatabase = failure == "read-only";
         FrmBaby &w = env.start();
         visitEveryPage(w);
         const QStringList before = shown(w);
@@ -550,8 +553,10 @@ private slots:
         QVERIFY(!QFile::exists(env.dbPath() + "-journal"));
         // Nothing half-made stays beside the planner.
         QVERIFY(filesIn(env.programFolder()).filter(".new").isEmpty());
-        saveGeneralInfo(w, "Dr. Still");
-        QCOMPARE(caregiverIn(env.dbPath()), QStringLiteral("Dr. Still"));
+        if (failure != "read-only") {
+            saveGeneralInfo(w, "Dr. Still");
+            QCOMPARE(caregiverIn(env.dbPath()), QStringLiteral("Dr. Still"));
+        }
     }
 
     void first_save_of_each_day_keeps_the_planner_as_it_was()

@@ -78,7 +78,7 @@ QString engineWhy(sqlite3 *db, int rc)
     case SQLITE_FULL:
         return QStringLiteral("the disk is full.");
     case SQLITE_READONLY:
-        return QStringLiteral("the file can only be read.");
+        return QStringLiteral("the planner can only be read here, not changed.");
     case SQLITE_IOERR:
         if (error == ENOSPC || error == EDQUOT)
             return QStringLiteral("the disk is full.");
