@@ -115,17 +115,20 @@ void setDay(FixedClock &clock, QDate day)
     clock.utc = QDateTime(day, QTime(9, 0), Qt::UTC);
 }
 
-// A small file system of its own, to run out of room on; null where this
+// A small file system of its own, to run out of room on or to find
+// read-only (file modes do not stop root); `mounted` is false where this
 // machine does not let the test mount one.
-struct FullDisk {
+struct SmallDisk {
     QString folder;
     bool mounted = false;
-    explicit FullDisk(const QString &at) : folder(at)
+    SmallDisk(const QString &at, bool readOnly) : folder(at)
     {
         QDir().mkpath(folder);
-        mounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") == 0;
+        mounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", readOnly ? MS_RDONLY : 0,
+                          "size=64k")
+                  == 0;
     }
-    ~FullDisk()
+    ~SmallDisk()
     {
         if (mounted)
             ::umount(QFile::encodeName(folder).constData());
@@ -197,6 +200,7 @@ private slots:
         QTest::newRow("the planner by another name") << "link" << "that file is your planner itself.";
         QTest::newRow("a folder of that name") << "folder" << "there is a folder of that name.";
         QTest::newRow("disk full") << "full" << "the disk is full.";
+        QTest::newRow("a folder that cannot be written") << "read-only" << "cannot be written (Read-only file system).";
     }
     void backup_failures_say_what_failed_and_leave_nothing()
     {
@@ -206,7 +210,7 @@ private slots:
         FrmBaby &w = env.start();
         fillEveryTable(w.db(), "old");
         const QByteArray planner = fileHash(env.dbPath());
-        std::unique_ptr<FullDisk> disk;
+        std::unique_ptr<SmallDisk> disk;
         QString target, folder = env.documentsFolder();
         if (where == "missing") {
             target = env.documentsFolder() + "/gone/backup.mdb";
@@ -220,7 +224,7 @@ private slots:
             target = env.documentsFolder() + "/backup.mdb";
             QVERIFY(QDir().mkpath(target));
         } else {
-            disk = std::make_unique<FullDisk>(env.dir.filePath("small"));
+            disk = std::make_unique<SmallDisk>(env.dir.filePath("small"), where == "read-only");
             if (!disk->mounted)
                 QSKIP("this machine does not let the test mount a small file system");
             folder = disk->folder;
@@ -628,6 +632,38 @@ private slots:
         // Each holds the day before its first save.
         QCOMPARE(caregiverIn(backups + "/Nurvane 2001-01-29.mdb"), QStringLiteral("Dr. Day 18 again"));
         QCOMPARE(env.dialogs.messages.size(), 0);
+    }
+
+    // The save meets the same held planner and says so itself; the copy is
+    // made at the next save, once the other program lets go.
+    void safety_copy_waits_for_a_planner_another_program_holds()
+    {
+        TestEnv env;
+        env.platform.databaseBusyTimeoutMs = 300;
+        FrmBaby &w = env.start();
+        const QString backups = env.programFolder() + "/Backups";
+        auto other = std::make_unique<RawPlanner>(env.dbPath());
+        other->run("BEGIN EXCLUSIVE");
+        // A delete outside a transaction: nothing read before its write, so
+        // the copy is what meets the lock first.
+        try {
+            w.db().execute("DELETE FROM Notes WHERE Date = '2000-01-01'");
+            QFAIL("the held planner was written");
+        } catch (const DbError &e) {
+            QCOMPARE(e.number(), int(ErrLocked));
+        }
+        QTest::qWait(20);
+        QCOMPARE(env.dialogs.messages.size(), 0);
+        QCOMPARE(filesIn(backups), QStringList());
+        saveGeneralInfo(w, "Dr. Held");
+        QCOMPARE(env.dialogs.messages.size(), 1);
+        QVERIFY2(env.dialogs.lastText().contains("in use by another program"), qPrintable(env.dialogs.lastText()));
+        other.reset();
+        saveGeneralInfo(w, "Dr. Free");
+        QTest::qWait(20);
+        QCOMPARE(env.dialogs.messages.size(), 1);
+        QCOMPARE(filesIn(backups), QStringList{"Nurvane 2001-01-10.mdb"});
+        QCOMPARE(caregiverIn(env.dbPath()), QStringLiteral("Dr. Free"));
     }
 
     // The folder cannot be made: a file of its name stands in the way.

@@ -119,8 +119,9 @@ void BackupCommands::RestoreFromBackup()
 void BackupCommands::beforeWrite()
 {
     // A blink of the pointer on the day's first save would only puzzle.
-    const std::optional<QString> failed = safety_.makeToday();
-    if (!failed || safetyFailureTold_)
+    bool held = false;
+    const std::optional<QString> failed = safety_.makeToday(&held);
+    if (!failed || held || safetyFailureTold_)
         return;
     safetyFailureTold_ = true;
     const QString text = QStringLiteral("Nurvane could not make today's safety copy of your planner in \"%1\": %2 "

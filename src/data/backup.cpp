@@ -22,7 +22,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace nurvane {
 
@@ -63,11 +65,11 @@ bool sameFile(const QString &a, const QString &b)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-QString busyWhy(int waitMs)
+BackupError plannerHeld()
 {
-    return QStringLiteral("another program is using the planner and did not let go of it within %1 seconds. "
-                          "Close that program and try again.")
-        .arg(qMax(1, (waitMs + 999) / 1000));
+    return BackupError(QStringLiteral("another program is using the planner and did not let go of it in time. "
+                                      "Close that program and try again."),
+                       true);
 }
 
 // An engine failure on `db` in plain words.
@@ -150,7 +152,7 @@ void copyPages(sqlite3 *to, sqlite3 *from, const CopyOptions &options)
     if (rc == SQLITE_DONE)
         return;
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-        throw BackupError(busyWhy(options.waitMs));
+        throw plannerHeld();
     throw BackupError(engineWhy(sqlite3_system_errno(to) ? to : from, rc));
 }
 
@@ -278,14 +280,23 @@ void backUpPlanner(PlannerDb &db, const QString &target, const QDateTime &madeUt
         throw BackupError(QStringLiteral("the planner is in the middle of a change."));
 
     PartialFile partial{uniqueNameBeside(target)};
+    // Made here first, for the system's own reason when it cannot be: the
+    // engine, refused, tries again to read and reports that instead.
+    const int fd = ::open(QFile::encodeName(partial.path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        partial.kept = true;
+        throw BackupError(error == ENOSPC || error == EDQUOT
+                              ? QStringLiteral("the disk is full.")
+                              : QStringLiteral("the folder \"%1\" cannot be written (%2).")
+                                    .arg(native(where.absolutePath()), systemText(error)));
+    }
+    ::close(fd);
     {
-        RawFile copy(partial.path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        if (!copy.opened()) {
-            const int error = sqlite3_system_errno(copy.handle());
+        RawFile copy(partial.path, SQLITE_OPEN_READWRITE);
+        if (!copy.opened())
             throw BackupError(QStringLiteral("the folder \"%1\" cannot be written (%2).")
-                                  .arg(native(where.absolutePath()),
-                                       error ? systemText(error) : QString::fromUtf8(sqlite3_errstr(copy.openResult()))));
-        }
+                                  .arg(native(where.absolutePath()), QString::fromUtf8(sqlite3_errstr(copy.openResult()))));
         // Nobody uses the copy until it is complete and synced whole; a
         // journal would only leave a second file behind after a crash.
         sqlite3_exec(copy.handle(), "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
@@ -344,7 +355,7 @@ std::unique_ptr<RestoreSource> prepareRestore(const PlannerDb &db, const QString
         case Verdict::Planner:
             break;
         case Verdict::InUse:
-            throw BackupError(busyWhy(options.waitMs));
+            throw plannerHeld();
         case Verdict::NotADatabase:
             throw BackupError(QStringLiteral("it is not a database file at all, so it cannot be a Nurvane backup."));
         case Verdict::Damaged:
@@ -441,17 +452,25 @@ bool SafetyCopies::due() const
     return tried_ != today && !QFileInfo::exists(folder() + u'/' + dailyName(today));
 }
 
-std::optional<QString> SafetyCopies::makeToday()
+std::optional<QString> SafetyCopies::makeToday(bool *heldByAnother)
 {
+    if (heldByAnother)
+        *heldByAnother = false;
     if (!due())
         return std::nullopt;
-    tried_ = clock_.today();
+    const QDate today = clock_.today();
+    tried_ = today;
     try {
         if (const auto why = makeFolder(folder()))
             return why;
-        backUpPlanner(db_, folder() + u'/' + dailyName(tried_), clock_.nowUtc(), options_);
+        backUpPlanner(db_, folder() + u'/' + dailyName(today), clock_.nowUtc(), options_);
         keepNewest();
     } catch (const BackupError &e) {
+        if (e.heldByAnother()) {
+            tried_ = QDate();
+            if (heldByAnother)
+                *heldByAnother = true;
+        }
         return e.why();
     } catch (const std::exception &e) {
         return QString::fromLocal8Bit(e.what());

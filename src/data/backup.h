@@ -16,10 +16,15 @@ class PlannerDb;
 // plain words, as the end of a sentence ("the disk is full.").
 class BackupError : public std::runtime_error {
 public:
-    explicit BackupError(const QString &why) : std::runtime_error(why.toStdString()), why_(why) {}
+    explicit BackupError(const QString &why, bool heldByAnother = false)
+        : std::runtime_error(why.toStdString()), why_(why), heldByAnother_(heldByAnother) {}
     const QString &why() const { return why_; }
+    // Another program held the planner past the wait: a moment later it
+    // may work.
+    bool heldByAnother() const { return heldByAnother_; }
 private:
     QString why_;
+    bool heldByAnother_;
 };
 
 struct CopyOptions {
@@ -82,9 +87,11 @@ public:
     // file of today's name there.
     bool due() const;
     // Copies the planner as it was before today's first change, then lets
-    // the oldest daily copies go. Tried once a day; never throws: the
+    // the oldest daily copies go. Tried once a day, and again at the next
+    // change while another program held the planner (`heldByAnother`: that
+    // change meets the same wall and says so itself). Never throws: the
     // reason it failed, if it did.
-    std::optional<QString> makeToday();
+    std::optional<QString> makeToday(bool *heldByAnother = nullptr);
     // Where the planner is kept before a restore replaces it: a name no
     // file has yet.
     QString beforeRestorePath() const;
