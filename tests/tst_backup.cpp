@@ -1,5 +1,6 @@
 // Backing up and restoring the planner, and the automatic safety copies.
 #include "app/frmbaby.h"
+#include "app/instructionwindow.h"
 #include "data/backup.h"
 #include "data/plannerdb.h"
 #include "general/generalpage.h"
@@ -344,10 +345,14 @@ private slots:
 
         TestEnv env;
         makePlanner(env, "old");
+        RawPlanner(env.dbPath()).run("UPDATE Tips SET TipNotes = 'the old instructions' WHERE Tip = 'Tab 1'");
         const QStringList oldRows = everyRow(env.dbPath());
         FrmBaby &w = env.start();
         visitEveryPage(w);
         QVERIFY(shown(w) != expected);
+        // A window of its own that shows the planner follows it too.
+        w.showInstructions(0);
+        QCOMPARE(w.instructionWindow()->Text1->toPlainText(), QStringLiteral("the old instructions"));
         QSignalSpy changed(&w, &FrmBaby::plannerChanged);
         env.dialogs.fileAnswers << backup;
         env.dialogs.questionAnswers << true;
@@ -371,6 +376,8 @@ private slots:
         QCOMPARE(w.SSTab1()->currentIndex(), 5);
         QCOMPARE(changed.size(), 1);
         QVERIFY(!w.state().NumberToDial.size());
+        QCOMPARE(w.instructionWindow()->Text1->toPlainText(),
+                 RawPlanner(backup).column("SELECT TipNotes FROM Tips WHERE Tip = 'Tab 1'").value(0));
         // The planner holds the backup's rows, the safety copy the old ones,
         // and the user's file is as it was.
         QCOMPARE(everyRow(env.dbPath()), everyRow(backup));

@@ -258,10 +258,11 @@ void FrmBaby::showRestoredPlanner()
     if (runReported(*platform_.dialogs, [this] { general_->LoadGeneralInfo(); })
         && !general_->t0LastPeriod->text().isEmpty())
         general_->CalculatePregnancy(false);
-    const bool filled[] = {true, before.NamesPageLoaded, before.AppointmentsPageLoaded, before.GuestsPageLoaded,
-                           before.WishPageLoaded, before.TipsPageLoaded};
-    for (int index = 1; index < int(std::size(filled)); ++index)
-        if (filled[index])
+    const std::pair<int, bool> filled[] = {{1, before.NamesPageLoaded}, {2, before.AppointmentsPageLoaded},
+                                           {3, before.GuestsPageLoaded},  {4, before.WishPageLoaded},
+                                           {5, before.TipsPageLoaded}};
+    for (const auto &[index, wasFilled] : filled)
+        if (wasFilled)
             pageChanged(index);
     if (instruction_ && instruction_->isVisible())
         instruction_->loadText();

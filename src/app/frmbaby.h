@@ -12,8 +12,8 @@ class QMenu;
 namespace nurvane {
 
 class AppointmentsPage;
-class BackupCommands;
 class AutoDialer;
+class BackupCommands;
 class GeneralPage;
 class InstructionWindow;
 class NamesPage;

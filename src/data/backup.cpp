@@ -238,13 +238,13 @@ void removeWithJournal(const QString &path)
     QFile::remove(path + QStringLiteral("-journal"));
 }
 
-// Removes a file being built unless it was put in place.
+// Removes a file being built, unless it was put in place or never made.
 struct PartialFile {
     QString path;
-    bool kept = false;
+    bool leave = false;
     ~PartialFile()
     {
-        if (!kept)
+        if (!leave)
             removeWithJournal(path);
     }
 };
@@ -285,7 +285,7 @@ void backUpPlanner(PlannerDb &db, const QString &target, const QDateTime &madeUt
     const int fd = ::open(QFile::encodeName(partial.path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int error = errno;
-        partial.kept = true;
+        partial.leave = true;
         throw BackupError(error == ENOSPC || error == EDQUOT
                               ? QStringLiteral("the disk is full.")
                               : QStringLiteral("the folder \"%1\" cannot be written (%2).")
@@ -311,7 +311,7 @@ void backUpPlanner(PlannerDb &db, const QString &target, const QDateTime &madeUt
     if (!placeReplacing(partial.path, target, &why))
         throw BackupError(why == systemText(ENOSPC) ? QStringLiteral("the disk is full.")
                                                      : QStringLiteral("the copy could not be put in place (%1).").arg(why));
-    partial.kept = true;
+    partial.leave = true;
 }
 
 RestoreSource::~RestoreSource()
