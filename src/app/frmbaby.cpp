@@ -1,5 +1,6 @@
 #include "app/frmbaby.h"
 
+#include "app/backupcommands.h"
 #include "app/instructionwindow.h"
 #include "ui/look.h"
 #include "ui/sstab.h"
@@ -95,6 +96,7 @@ FrmBaby::FrmBaby(Platform &platform, QWidget *parent) : QMainWindow(parent), pla
     dbOptions.readOnly = platform_.readOnlyDatabase;
     dbOptions.busyTimeoutMs = platform_.databaseBusyTimeoutMs;
     db_ = std::make_unique<PlannerDb>(dataFolder_ + PlannerDb::FileName, dbOptions);
+    backups_ = new BackupCommands(platform_, *db_, [this] { showRestoredPlanner(); }, this);
     ctx_ = std::make_unique<PageContext>(PageContext{
         *db_, platform_, state_, [this] { return general_->t0NormalWeight->text(); }, [this] { AutoDial(); }});
     general_ = new GeneralPage(*ctx_, tabs_->page(0));
@@ -131,7 +133,7 @@ FrmBaby::FrmBaby(Platform &platform, QWidget *parent) : QMainWindow(parent), pla
                 .arg(QDir::toNativeSeparators(db_->path())),
             MsgIcon::Information);
     if (started_)
-        db_->setWriteObserver({{}, [this] { emit plannerChanged(); }});
+        db_->setWriteObserver({[this] { backups_->beforeWrite(); }, [this] { emit plannerChanged(); }});
     if (started_ && !general_->t0LastPeriod->text().isEmpty())
         general_->CalculatePregnancy(false);
 
@@ -179,6 +181,15 @@ void FrmBaby::buildMenus()
     file_->insertSeparator(exit_);
     // The calendar and spreadsheet exports come after the PDF ones.
     addDataExportItems(export_, [this]() -> PlannerDb & { return *db_; }, platform_);
+    // The backups come after the exports, above the separator before exit_.
+    QAction *beforeExit = file_->actions().at(file_->actions().indexOf(exit_) - 1);
+    QAction *backUp = new QAction(QStringLiteral("&Back Up Planner..."), file_);
+    backUp->setObjectName(QStringLiteral("mnuBackUp"));
+    connect(backUp, &QAction::triggered, this, [this] { backups_->BackUpPlanner(); });
+    QAction *restore = new QAction(QStringLiteral("&Restore From Backup..."), file_);
+    restore->setObjectName(QStringLiteral("mnuRestore"));
+    connect(restore, &QAction::triggered, this, [this] { backups_->RestoreFromBackup(); });
+    file_->insertActions(beforeExit, {backUp, restore});
 
     QAction *port = menuBar()->addAction(QStringLiteral("&Comm Port"));
     port->setObjectName(QStringLiteral("Autodialmnu"));
@@ -272,6 +283,42 @@ void FrmBaby::pageChanged(int index)
     case 5: fill(state_.TipsPageLoaded, [this] { notes_->firstShowing(); }); break;
     default: break;
     }
+}
+
+void FrmBaby::showRestoredPlanner()
+{
+    // Every page starts again as at start-up, now on the restored planner;
+    // the pages that had been filled are filled again at once.
+    const MainState before = state_;
+    const int front = tabs_->currentIndex();
+    for (QWidget *page : std::initializer_list<QWidget *>{general_, names_, appointments_, shower_, wishList_, notes_})
+        delete page;
+    names_ = nullptr;
+    appointments_ = nullptr;
+    shower_ = nullptr;
+    wishList_ = nullptr;
+    state_.NamesPageLoaded = state_.AppointmentsPageLoaded = state_.GuestsPageLoaded = state_.WishPageLoaded =
+        state_.TipsPageLoaded = false;
+    state_.NumberToDial.clear();
+    general_ = new GeneralPage(*ctx_, tabs_->page(0));
+    general_->show();
+    notes_ = new NotesPage(*ctx_, tabs_->page(5));
+    notes_->show();
+    // Opening again reads the restored file's layout afresh.
+    if (runReported(*platform_.dialogs, [this] { general_->LoadGeneralInfo(); })
+        && !general_->t0LastPeriod->text().isEmpty())
+        general_->CalculatePregnancy(false);
+    const std::pair<int, bool> filled[] = {{1, before.NamesPageLoaded}, {2, before.AppointmentsPageLoaded},
+                                           {3, before.GuestsPageLoaded},  {4, before.WishPageLoaded},
+                                           {5, before.TipsPageLoaded}};
+    for (const auto &[index, wasFilled] : filled)
+        if (wasFilled)
+            pageChanged(index);
+    if (instruction_ && instruction_->isVisible())
+        instruction_->loadText();
+    if (QToolButton *tab = tabs_->tabButton(front))
+        tab->setFocus(Qt::OtherFocusReason);
+    emit plannerChanged();
 }
 
 void FrmBaby::showEvent(QShowEvent *e)

@@ -15,6 +15,7 @@ class AppointmentsPage;
 class AutoDialer;
 class ContractionTimer;
 class KickCounter;
+class BackupCommands;
 class GeneralPage;
 class InstructionWindow;
 class NamesPage;
@@ -72,6 +73,7 @@ private:
     void buildMenus();
     void pageChanged(int index);
     template <class P> P *builtPage(P *&page, int index) const;
+    void showRestoredPlanner();
 
     Platform &platform_;
     // "&File" gains its items above exit_, which stays last, the exports in
@@ -91,6 +93,7 @@ private:
     NotesPage *notes_ = nullptr;
     mutable WishListPage *wishList_ = nullptr;
     AutoDialer *dialer_ = nullptr;
+    BackupCommands *backups_ = nullptr;
     mutable ShowerPage *shower_ = nullptr;
     QPointer<InstructionWindow> instruction_;
     QPointer<ContractionTimer> contractionTimer_;

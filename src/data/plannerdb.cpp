@@ -152,12 +152,18 @@ void removeAbandonedBuilds(const QString &path)
 
 } // namespace
 
+sqlite3 *PlannerDb::handle() const
+{
+    const QSqlDatabase db = database();
+    const QVariant v = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
+
 bool PlannerDb::canWrite() const
 {
-    const QVariant handle = database().driver() ? database().driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3 *db = *static_cast<sqlite3 *const *>(handle.data());
+    sqlite3 *db = handle();
     return db && sqlite3_db_readonly(db, "main") == 0;
 }
 
@@ -235,25 +241,32 @@ void PlannerDb::runUpgradeSteps(int from)
 
 int PlannerDb::verifyPlannerFile()
 {
-    const QString file = QDir::toNativeSeparators(path_);
-    const auto refuse = [&](const QString &why) {
-        database().close();
-        throw DbOpenError(QStringLiteral("The file \"%1\" could not be opened as the planner database: %2 "
-                                         "It has been left exactly as it is. Move it elsewhere or rename it, "
-                                         "and Nurvane will start a new planner database.")
-                              .arg(file, why));
-    };
-    // Only reads here: a foreign file must not change by a single byte.
+    const FileCheck check = checkFile(database());
+    if (check.verdict == FileCheck::Verdict::Planner)
+        return check.version;
+    database().close();
+    if (check.verdict == FileCheck::Verdict::InUse)
+        throw DbOpenError(inUseText(path_));
+    throw DbOpenError(QStringLiteral("The file \"%1\" could not be opened as the planner database: %2 "
+                                     "It has been left exactly as it is. Move it elsewhere or rename it, "
+                                     "and Nurvane will start a new planner database.")
+                          .arg(QDir::toNativeSeparators(path_), check.why));
+}
+
+PlannerDb::FileCheck PlannerDb::checkFile(const QSqlDatabase &db)
+{
+    using Verdict = FileCheck::Verdict;
     QSet<QString> tables;
     int version = -1;
     {
-        QSqlQuery q(database());
+        QSqlQuery q(db);
         if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
-            if (heldByAnother(q.lastError())) {
-                database().close();
-                throw DbOpenError(inUseText(path_));
-            }
-            refuse(QStringLiteral("it is not a planner database (%1).").arg(q.lastError().databaseText()));
+            if (heldByAnother(q.lastError()))
+                return {Verdict::InUse, 0, {}};
+            // SQLITE_CORRUPT: a planner's beginning, but not the rest of it.
+            const bool damaged = (q.lastError().nativeErrorCode().toInt() & 0xff) == 11;
+            return {damaged ? Verdict::Damaged : Verdict::NotADatabase, 0,
+                    QStringLiteral("it is not a planner database (%1).").arg(q.lastError().databaseText())};
         }
         while (q.next())
             tables.insert(q.value(0).toString().toLower());
@@ -265,11 +278,12 @@ int PlannerDb::verifyPlannerFile()
         if (!tables.contains(t.toLower()))
             missing << t;
     if (!missing.isEmpty())
-        refuse(tables.isEmpty() ? QStringLiteral("it holds no planner tables.")
-                                : QStringLiteral("it is a database of another kind (missing the tables %1).")
-                                      .arg(missing.join(QStringLiteral(", "))));
+        return {Verdict::Foreign, 0,
+                tables.isEmpty() ? QStringLiteral("it holds no planner tables.")
+                                 : QStringLiteral("it is a database of another kind (missing the tables %1).")
+                                       .arg(missing.join(QStringLiteral(", ")))};
     // Files from before the schema carried a version are the first one.
-    return qMax(version, 1);
+    return {Verdict::Planner, qMax(version, 1), {}};
 }
 
 void PlannerDb::runScript(const QString &script, QStringList *indexes)

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QSqlQuery;
+struct sqlite3;
 
 namespace nurvane {
 
@@ -63,6 +64,10 @@ public:
     // A file that is not a planner database is left exactly as it is, and so
     // is the structure of one made by a newer program.
     void open();
+    // The connection under the Qt driver, for what the driver does not offer
+    // (the same SQLite library, so the online backup works on it); none
+    // while closed.
+    sqlite3 *handle() const;
     // False when the open connection can only read the file (the file or
     // its folder refused writing, or it was opened to read only).
     bool canWrite() const;
@@ -117,6 +122,19 @@ public:
     static QString text(const QSqlRecord &row, const QString &column);
     static QString shownText(const QString &column, const QVariant &value);
     static bool yes(const QSqlRecord &row, const QString &column);
+
+    // What the planner check finds in an open file: the check that refuses
+    // foreign files at start-up, also used on backups.
+    struct FileCheck {
+        enum class Verdict { Planner, InUse, NotADatabase, Damaged, Foreign };
+        Verdict verdict = Verdict::Planner;
+        // The schema version of a planner.
+        int version = 0;
+        // Why it is no planner, in plain words ("it holds no planner tables.").
+        QString why;
+    };
+    // Only reads: a foreign file does not change by a single byte.
+    static FileCheck checkFile(const QSqlDatabase &db);
 
     // The engine's failure in plain words, with its number.
     static DbError errorFrom(const QSqlError &error, const QString &path);
