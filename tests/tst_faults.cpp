@@ -12,6 +12,7 @@
 #include "shower/showerpage.h"
 #include "support/faultvfs.h"
 #include "support/pagecheck.h"
+#include "platform/datetext.h"
 #include "support/testenv.h"
 #include "timers/contractiontimer.h"
 #include "timers/kickcounter.h"
@@ -25,6 +26,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -114,7 +116,34 @@ struct SaveCase {
     std::function<void(FrmBaby &)> save;
     std::function<QStringList(FrmBaby &)> shown;
     std::function<bool(FrmBaby &)> pending;
+    // The day's first save, which first keeps a safety copy.
+    bool firstOfTheDay = false;
 };
+
+// The trial under way, for the saves that answer a question or a file
+// dialog.
+TestEnv *currentEnv = nullptr;
+
+QByteArray &templatePlanner();
+
+// A backup to restore: the template planner with one more note.
+QString backupToRestore()
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("backup.mdb"));
+    if (!QFile::exists(path)) {
+        QFile::remove(path);
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(templatePlanner()) != templatePlanner().size())
+            qFatal("no backup");
+        out.close();
+        PlannerDb db(path);
+        db.open();
+        db.addRow(QStringLiteral("Notes"), {{QStringLiteral("Date"), QStringLiteral("1/9/2001")},
+                                           {QStringLiteral("PersonalNotes"), QStringLiteral("Only in the backup")}});
+    }
+    return path;
+}
 
 // A Tools window opened from its menu item, as the user does.
 template <class W>
@@ -171,9 +200,9 @@ SaveCase saveCase(const QString &name)
     const auto none = [](FrmBaby &) { return QStringList(); };
     const auto never = [](FrmBaby &) { return false; };
 
-    if (name == u"general information")
+    if (name == u"general information" || name == u"general information, first of the day")
         return {[](FrmBaby &w) { w.generalPage()->t0Provider->setText(QStringLiteral("Dr. Faulty")); },
-                [](FrmBaby &w) { click(w.generalPage()->ct0UpdateInfo); }, none, never};
+                [](FrmBaby &w) { click(w.generalPage()->ct0UpdateInfo); }, none, never, name.endsWith(u"day")};
     if (name == u"chosen name")
         return {[](FrmBaby &w) {
                     showPage(w, 1);
@@ -297,6 +326,14 @@ SaveCase saveCase(const QString &name)
     };
     const auto timing = [timer](FrmBaby &w) { return timer(w)->isTiming(); };
     const auto counting = [kicks](FrmBaby &w) { return kicks(w)->isCounting(); };
+    if (name == u"planner restored")
+        return {[](FrmBaby &w) {
+                    showPage(w, 0);
+                    showPage(w, 5);
+                    currentEnv->dialogs.fileAnswers = {backupToRestore()};
+                    currentEnv->dialogs.questionAnswers = {true};
+                },
+                [](FrmBaby &w) { child<QAction>(&w, "mnuRestore")->trigger(); }, notes, never};
     if (name == u"contraction started")
         return {[timer](FrmBaby &w) { timer(w); }, [timer](FrmBaby &w) { click(timer(w)->cmdStartStop); },
                 contractions, timing};
@@ -316,11 +353,11 @@ SaveCase saveCase(const QString &name)
 }
 
 const QStringList SaveCases = {
-    "general information", "chosen name",      "appointment added", "appointment edited", "appointment deleted",
+    "general information", "general information, first of the day", "chosen name",      "appointment added", "appointment edited", "appointment deleted",
     "guest added",         "guest edited",     "guest deleted",     "wish item added",    "wish item edited",
     "wish item deleted",   "equipment check list", "note added",    "note edited",        "note deleted",
     "tip edited",          "contraction started", "contraction stopped", "contraction deleted",
-    "kick session started", "movement counted",
+    "kick session started", "movement counted",   "planner restored",
 };
 
 struct Outcome {
@@ -350,7 +387,14 @@ Trial runTrial(const SaveCase &c, std::optional<std::tuple<int, FaultVfs::Error,
 {
     Trial t;
     TestEnv env;
+    currentEnv = &env;
     writeFile(env.dbPath(), templatePlanner());
+    if (!c.firstOfTheDay) {
+        // Today's safety copy is made already; it reads the planner and
+        // writes only its own file, and one case covers it.
+        QDir(env.programFolder()).mkpath(QStringLiteral("Backups"));
+        writeFile(env.programFolder() + QStringLiteral("/Backups/Nurvane %1.mdb").arg(isoDate(env.clock.date)), "");
+    }
     FaultVfs &vfs = FaultVfs::instance();
     vfs.watch(env.dbPath());
     vfs.count();
@@ -400,6 +444,20 @@ Trial runTrial(const SaveCase &c, std::optional<std::tuple<int, FaultVfs::Error,
     return t;
 }
 
+// Every operation of a save, unless it makes very many (a restore copies
+// the whole file): then the first and last ones, where the journal is
+// begun and the change committed, and every tenth between them. The
+// environment variable NURVANE_FAULTS_EVERY_OPERATION asks for all.
+QList<int> operationsToFail(int count)
+{
+    QList<int> ns;
+    const bool all = qEnvironmentVariableIsSet("NURVANE_FAULTS_EVERY_OPERATION");
+    for (int n = 1; n <= count; ++n)
+        if (all || count <= 40 || n <= 15 || n > count - 15 || n % 10 == 0)
+            ns << n;
+    return ns;
+}
+
 QStringList withoutRowsOf(QStringList dump, const QString &table)
 {
     dump.removeIf([&](const QString &row) { return row.startsWith(table + u' '); });
@@ -447,13 +505,15 @@ private slots:
         QFETCH(QString, save);
         const SaveCase c = saveCase(save);
         const Trial clean = runTrial(c, std::nullopt, false);
-        QVERIFY2(clean.messages.isEmpty(), qPrintable(clean.messages.value(0).text));
+        // A save may say it is done; it says nothing is wrong.
+        for (const auto &m : clean.messages)
+            QVERIFY2(m.icon == MsgIcon::Information || m.icon == MsgIcon::None, qPrintable(m.text));
         QVERIFY2(clean.dumpAfter != clean.dumpBefore, "the save changed nothing");
         QVERIFY(clean.operations > 0);
         const QStringList stored = clean.dumpAfter;
 
         int trials = 0;
-        for (int n = 1; n <= clean.operations; ++n) {
+        for (const int n : operationsToFail(clean.operations)) {
             for (const FaultVfs::Error error : {FaultVfs::Error::Io, FaultVfs::Error::Full}) {
                 for (const bool fromThenOn : {false, true}) {
                     const Trial t = runTrial(c, std::make_tuple(n, error, fromThenOn), true);
@@ -480,6 +540,10 @@ private slots:
                         // Not stored: the user heard why, and the page still
                         // waits to save it.
                         QVERIFY2(!t.messages.isEmpty(), qPrintable(what));
+                        // Never reported as done.
+                        for (const auto &m : t.messages)
+                            for (const auto &done : clean.messages)
+                                QVERIFY2(m.text != done.text, qPrintable(what + u'\n' + m.text));
                         QVERIFY2(t.pendingAfter == t.pendingBefore, qPrintable(what));
                         QVERIFY2(t.shown == t.shownBefore, qPrintable(what + u'\n' + t.shown.join(u',')));
                     }
