@@ -4,6 +4,7 @@
 #include "ui/look.h"
 #include "ui/sstab.h"
 #include "appointments/appointmentspage.h"
+#include "chart/weightchartwindow.h"
 #include "data/plannerdb.h"
 #include "data/reported.h"
 #include "dialer/autodialer.h"
@@ -94,6 +95,7 @@ FrmBaby::FrmBaby(Platform &platform, QWidget *parent) : QMainWindow(parent), pla
     db_ = std::make_unique<PlannerDb>(dataFolder_ + PlannerDb::FileName, dbOptions);
     ctx_ = std::make_unique<PageContext>(PageContext{
         *db_, platform_, state_, [this] { return general_->t0NormalWeight->text(); }, [this] { AutoDial(); }});
+    ctx_->lastPeriodText = [this] { return general_->t0LastPeriod->text(); };
     general_ = new GeneralPage(*ctx_, tabs_->page(0));
     notes_ = new NotesPage(*ctx_, tabs_->page(5));
     dialer_ = new AutoDialer(platform_, this);
@@ -133,6 +135,7 @@ FrmBaby::~FrmBaby()
     // Pages and the instructions window hold references to the database;
     // they go first.
     delete instruction_.data();
+    delete weightChart_.data();
     delete tabs_;
     tabs_ = nullptr;
 }
@@ -171,6 +174,9 @@ void FrmBaby::buildMenus()
 
     tools_ = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools_->setObjectName(QStringLiteral("ToolsMnu"));
+    QAction *weightChart = tools_->addAction(QStringLiteral("&Weight Gain Chart..."));
+    weightChart->setObjectName(QStringLiteral("WeightChartMnu"));
+    connect(weightChart, &QAction::triggered, this, &FrmBaby::showWeightChart);
 
     QMenu *instruct = menuBar()->addMenu(QStringLiteral("&Instructions"));
     instruct->setObjectName(QStringLiteral("Instructmnu"));
@@ -192,6 +198,22 @@ void FrmBaby::showInstructions(int index)
     instruction_->show();
     instruction_->raise();
     instruction_->activateWindow();
+}
+
+WeightChartWindow *FrmBaby::weightChart() const { return weightChart_; }
+
+void FrmBaby::showWeightChart()
+{
+    if (!weightChart_) {
+        weightChart_ = new WeightChartWindow(*ctx_, nullptr);
+        connect(this, &FrmBaby::plannerChanged, weightChart_, &WeightChartWindow::plannerChanged);
+    }
+    // Already open: what page 0 shows now may have changed unsaved.
+    if (weightChart_->isVisible())
+        weightChart_->refresh();
+    weightChart_->show();
+    weightChart_->raise();
+    weightChart_->activateWindow();
 }
 
 void FrmBaby::AutoDial()

@@ -21,6 +21,7 @@ class PlannerDb;
 class ShowerPage;
 class SSTab;
 class WishListPage;
+class WeightChartWindow;
 
 // The main window: owns the planner database, the pages and the state that
 // outlives one event.
@@ -50,6 +51,9 @@ public:
 
     void AutoDial();
     void showInstructions(int index);
+    // "&Weight Gain Chart...": opens the chart window, or brings it to the front.
+    void showWeightChart();
+    WeightChartWindow *weightChart() const;
 
 signals:
     // A page's fill operation ran on its first visit.
@@ -88,6 +92,7 @@ private:
     AutoDialer *dialer_ = nullptr;
     mutable ShowerPage *shower_ = nullptr;
     QPointer<InstructionWindow> instruction_;
+    QPointer<WeightChartWindow> weightChart_;
     bool started_ = false;
     bool centred_ = false;
 };
