@@ -519,6 +519,7 @@ private slots:
         QCOMPARE(accessibleName(f.c->heightFeet), QStringLiteral("Height: feet"));
         QCOMPARE(accessibleName(f.c->heightUnit), QStringLiteral("Units:"));
         QCOMPARE(accessibleName(f.c->chartView), QStringLiteral("Weight gain chart"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(f.c->chartView)->role(), QAccessible::Chart);
         QCOMPARE(QAccessible::queryAccessibleInterface(f.c->showTable)->role(), QAccessible::CheckBox);
         QCOMPARE(accessibleName(f.c->showTable), QStringLiteral("Show as Table"));
         // "Height:" leads to the height field; Escape closes the window.

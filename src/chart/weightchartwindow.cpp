@@ -14,6 +14,7 @@
 #include "platform/printjob.h"
 #include "platform/textprinter.h"
 
+#include <QAccessibleWidget>
 #include <QAreaSeries>
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,6 +74,15 @@ const QColor BandColour(46, 139, 87);
 
 QString numberTextOf(double v) { return v > 0 ? QString::number(v, 'g', 12) : QString(); }
 
+// A screen reader meets the chart as a chart, not as an empty pane; its
+// description is the point the keyboard is on.
+QAccessibleInterface *chartInterface(const QString &, QObject *object)
+{
+    if (auto *view = qobject_cast<GainChartView *>(object))
+        return new QAccessibleWidget(view, QAccessible::Chart);
+    return nullptr;
+}
+
 } // namespace
 
 void GainChartView::keyPressEvent(QKeyEvent *e)
@@ -111,6 +121,11 @@ WeightChartWindow::WeightChartWindow(PageContext ctx, QWidget *owner) : QWidget(
     setObjectName(QStringLiteral("WeightChart"));
     setWindowTitle(QStringLiteral("Weight Gain Chart"));
     installAccessibility();
+    static const bool chartRole = [] {
+        QAccessible::installFactory(chartInterface);
+        return true;
+    }();
+    (void)chartRole;
 
     // Height and body type.
     auto *heightCaption = new QLabel(QStringLiteral("&Height:"), this);
@@ -166,6 +181,9 @@ WeightChartWindow::WeightChartWindow(PageContext ctx, QWidget *owner) : QWidget(
     titleFont.setPointSizeF(font().pointSizeF() * 1.4);
     chart->setTitleFont(titleFont);
     chart->setAnimationOptions(QChart::NoAnimation);
+    // The chart fills its part of the window, as a picture does.
+    chart->setBackgroundRoundness(0);
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->legend()->setFont(font());
 
@@ -202,7 +220,9 @@ WeightChartWindow::WeightChartWindow(PageContext ctx, QWidget *owner) : QWidget(
     weekAxis->setLabelFormat(QStringLiteral("%d"));
     gainAxis = new QValueAxis();
     gainAxis->setTitleText(QStringLiteral("Pounds gained"));
-    gainAxis->setLabelFormat(QStringLiteral("%d"));
+    gainAxis->setLabelFormat(QStringLiteral("%g"));
+    gainAxis->setTickType(QValueAxis::TicksDynamic);
+    gainAxis->setTickAnchor(0);
     for (QValueAxis *a : {weekAxis, gainAxis}) {
         a->setLabelsFont(font());
         a->setTitleFont(font());
@@ -230,6 +250,7 @@ WeightChartWindow::WeightChartWindow(PageContext ctx, QWidget *owner) : QWidget(
     table->setHorizontalHeaderLabels({QStringLiteral("Date"), QStringLiteral("Week"), QStringLiteral("Weight (lb)"),
                                       QStringLiteral("Gain (lb)"), QStringLiteral("Recommended gain (lb)")});
     table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -522,8 +543,15 @@ void WeightChartWindow::redraw()
     }
     gainLine->replace(xy);
     gainMarkers->replace(xy);
-    gainAxis->setRange(std::floor(lowest) - (lowest < 0 ? 1 : 0), std::ceil(highest) + 1);
-    gainAxis->applyNiceNumbers();
+    // A round step giving about six lines, whatever the weights typed.
+    const double span = std::max(highest - lowest, 1.0);
+    const double magnitude = std::pow(10, std::floor(std::log10(span / 6)));
+    double step = magnitude;
+    for (double m : {2.0, 5.0, 10.0})
+        if (span / step > 6)
+            step = magnitude * m;
+    gainAxis->setTickInterval(step);
+    gainAxis->setRange(std::floor(lowest / step) * step, std::ceil(highest / step) * step);
 
     tableFilled_ = false;
     if (showTable->isChecked())
