@@ -193,6 +193,16 @@ private slots:
         const double pounds = 24.96 * 1.7 * 1.7 / 0.45359237;
         QCOMPARE(bodyMassIndex(pounds, 170), 25.0);
         QVERIFY(!centimetresFrom(0, 0));
+        // Heights typed in the wrong field give no BMI.
+        for (const auto &[cm, usable] : {std::pair{89.9, false}, {90.0, true}, {250.0, true}, {250.1, false}})
+            QCOMPARE(plausibleHeight(cm), usable);
+        ChartInput in;
+        in.normalWeightText = QStringLiteral("140");
+        in.heightCentimetres = *centimetresFrom(66, 0);  // inches typed as feet
+        in.chosenType = BodyType::Overweight;
+        const ChartContent wrong = describeChart(in);
+        QVERIFY(wrong.heightUnusable && !wrong.bmi);
+        QCOMPARE(wrong.bodyType, BodyType::Overweight);
         QVERIFY(!bodyMassIndex(140, 0));
         QVERIFY(!bodyMassIndex(0, 160));
     }

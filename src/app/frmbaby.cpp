@@ -211,6 +211,7 @@ void FrmBaby::showWeightChart()
     // Already open: what page 0 shows now may have changed unsaved.
     if (weightChart_->isVisible())
         weightChart_->refresh();
+    weightChart_->setWindowState(weightChart_->windowState() & ~Qt::WindowMinimized);
     weightChart_->show();
     weightChart_->raise();
     weightChart_->activateWindow();

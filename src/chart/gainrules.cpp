@@ -70,6 +70,8 @@ FeetInches feetInchesFrom(double centimetres)
     return {feet, std::round((total - feet * 12) * 10) / 10};
 }
 
+bool plausibleHeight(double centimetres) { return centimetres >= ShortestHeight && centimetres <= TallestHeight; }
+
 std::optional<double> bodyMassIndex(double pounds, double centimetres)
 {
     if (!(pounds > 0) || !(centimetres > 0))
@@ -174,7 +176,9 @@ ChartContent describeChart(const ChartInput &input)
 {
     ChartContent c;
     const std::optional<double> normal = readWeight(input.normalWeightText);
-    c.bmi = normal && input.heightCentimetres ? bodyMassIndex(*normal, *input.heightCentimetres) : std::nullopt;
+    c.heightUnusable = input.heightCentimetres && !plausibleHeight(*input.heightCentimetres);
+    if (normal && input.heightCentimetres && !c.heightUnusable)
+        c.bmi = bodyMassIndex(*normal, *input.heightCentimetres);
     c.bodyType = c.bmi ? bodyTypeForBmi(*c.bmi) : input.chosenType;
 
     std::optional<QDate> lastPeriod;

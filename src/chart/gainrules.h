@@ -53,6 +53,10 @@ struct FeetInches {
     double inches = 0;
 };
 FeetInches feetInchesFrom(double centimetres);
+// Heights a person has: about 3 to 8 feet. Outside it the height was typed
+// in the wrong field or unit, and no BMI is worked out from it.
+constexpr double ShortestHeight = 90, TallestHeight = 250;
+bool plausibleHeight(double centimetres);
 
 // Body mass index from pounds and centimetres, rounded to one decimal as it
 // is shown; the body type is told from that same figure, so what the user
@@ -110,6 +114,8 @@ struct ChartInput {
 struct ChartContent {
     BodyType bodyType = BodyType::Normal;
     std::optional<double> bmi;
+    // A height was typed but is no height a person has.
+    bool heightUnusable = false;
     GainPoints plotted;
     // What keeps points off the chart, in plain words, one sentence each.
     QStringList problems;

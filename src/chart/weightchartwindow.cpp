@@ -514,6 +514,9 @@ void WeightChartWindow::redraw()
     if (content_.bmi)
         bmiValue->setText(QStringLiteral("%1 (%2)").arg(QLocale().toString(*content_.bmi, 'f', 1),
                                                      bodyTypeName(content_.bodyType)));
+    else if (content_.heightUnusable)
+        bmiValue->setText(QStringLiteral("please check the height: a height between 3 and 8 feet (90 and 250 cm) "
+                                         "is needed"));
     else if (in.heightCentimetres)
         bmiValue->setText(QStringLiteral("needs the normal weight on the General Information page"));
     else
