@@ -86,7 +86,7 @@ struct Fixture {
     }
     void open()
     {
-        child<QAction>(w, "WeightChartMnu")->trigger();
+        child<QAction>(w, "mnuWeightChart")->trigger();
         c = w->weightChart();
         QVERIFY(c && c->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(c));

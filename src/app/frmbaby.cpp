@@ -175,7 +175,7 @@ void FrmBaby::buildMenus()
     tools_ = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools_->setObjectName(QStringLiteral("ToolsMnu"));
     QAction *weightChart = tools_->addAction(QStringLiteral("&Weight Gain Chart..."));
-    weightChart->setObjectName(QStringLiteral("WeightChartMnu"));
+    weightChart->setObjectName(QStringLiteral("mnuWeightChart"));
     connect(weightChart, &QAction::triggered, this, &FrmBaby::showWeightChart);
 
     QMenu *instruct = menuBar()->addMenu(QStringLiteral("&Instructions"));
