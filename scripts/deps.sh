@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libqt6sql6-sqlite qt6-serialport-dev libgl-dev
-  libsqlite3-dev
+  # the weight-gain chart; its CMake files need the OpenGL ones, which it does not pull in
+  qt6-charts-dev libqt6opengl6-dev
   libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   poppler-utils

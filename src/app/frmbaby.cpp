@@ -5,6 +5,7 @@
 #include "ui/look.h"
 #include "ui/sstab.h"
 #include "appointments/appointmentspage.h"
+#include "chart/weightchartwindow.h"
 #include "data/plannerdb.h"
 #include "data/reported.h"
 #include "dialer/autodialer.h"
@@ -99,6 +100,7 @@ FrmBaby::FrmBaby(Platform &platform, QWidget *parent) : QMainWindow(parent), pla
     backups_ = new BackupCommands(platform_, *db_, [this] { showRestoredPlanner(); }, this);
     ctx_ = std::make_unique<PageContext>(PageContext{
         *db_, platform_, state_, [this] { return general_->t0NormalWeight->text(); }, [this] { AutoDial(); }});
+    ctx_->lastPeriodText = [this] { return general_->t0LastPeriod->text(); };
     general_ = new GeneralPage(*ctx_, tabs_->page(0));
     notes_ = new NotesPage(*ctx_, tabs_->page(5));
     dialer_ = new AutoDialer(platform_, this);
@@ -148,6 +150,7 @@ FrmBaby::~FrmBaby()
     delete instruction_.data();
     delete contractionTimer_.data();
     delete kickCounter_.data();
+    delete weightChart_.data();
     delete tabs_;
     tabs_ = nullptr;
 }
@@ -197,6 +200,9 @@ void FrmBaby::buildMenus()
 
     tools_ = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools_->setObjectName(QStringLiteral("ToolsMnu"));
+    QAction *weightChart = tools_->addAction(QStringLiteral("&Weight Gain Chart..."));
+    weightChart->setObjectName(QStringLiteral("mnuWeightChart"));
+    connect(weightChart, &QAction::triggered, this, &FrmBaby::showWeightChart);
     QAction *contractions = tools_->addAction(QStringLiteral("&Contraction Timer..."));
     contractions->setObjectName(QStringLiteral("mnuContractionTimer"));
     connect(contractions, &QAction::triggered, this, &FrmBaby::showContractionTimer);
@@ -232,8 +238,9 @@ W *shownWindow(QPointer<W> &window, FrmBaby *main, const std::function<W *()> &m
 {
     if (!window) {
         window = make();
-        QObject::connect(main, &FrmBaby::plannerChanged, window, &TimerWindow::plannerChanged);
+        QObject::connect(main, &FrmBaby::plannerChanged, window, &W::plannerChanged);
     }
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();
@@ -253,6 +260,16 @@ ContractionTimer *FrmBaby::showContractionTimer()
 KickCounter *FrmBaby::showKickCounter()
 {
     return shownWindow<KickCounter>(kickCounter_, this, [this] { return new KickCounter(*ctx_); });
+}
+
+WeightChartWindow *FrmBaby::weightChart() const { return weightChart_; }
+
+void FrmBaby::showWeightChart()
+{
+    // Already open: what page 0 shows now may have changed unsaved.
+    if (weightChart_ && weightChart_->isVisible())
+        weightChart_->refresh();
+    shownWindow<WeightChartWindow>(weightChart_, this, [this] { return new WeightChartWindow(*ctx_, nullptr); });
 }
 
 void FrmBaby::AutoDial()

@@ -24,6 +24,7 @@ class PlannerDb;
 class ShowerPage;
 class SSTab;
 class WishListPage;
+class WeightChartWindow;
 
 // The main window: owns the planner database, the pages and the state that
 // outlives one event.
@@ -56,6 +57,9 @@ public:
     // The timer windows, one of each, opened or brought to the front.
     ContractionTimer *showContractionTimer();
     KickCounter *showKickCounter();
+    // "&Weight Gain Chart...": opens the chart window, or brings it to the front.
+    void showWeightChart();
+    WeightChartWindow *weightChart() const;
 
 signals:
     // A page's fill operation ran on its first visit.
@@ -98,6 +102,7 @@ private:
     QPointer<InstructionWindow> instruction_;
     QPointer<ContractionTimer> contractionTimer_;
     QPointer<KickCounter> kickCounter_;
+    QPointer<WeightChartWindow> weightChart_;
     bool started_ = false;
     bool centred_ = false;
 };

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -17,7 +18,8 @@ struct FontSizeOp { double points; };
 struct BoldOp { bool bold; };
 struct LineOp { QList<PrintItem> items; };
 struct NewPageOp {};
-using PrintOp = std::variant<FontSizeOp, BoldOp, LineOp, NewPageOp>;
+struct ImageOp { QImage image; };
+using PrintOp = std::variant<FontSizeOp, BoldOp, LineOp, NewPageOp, ImageOp>;
 
 // Lines go down the printable area of one QPainter; a line that would pass
 // its bottom starts a new page first.
@@ -63,6 +65,17 @@ public:
         }
         y_ += height;
     }
+    void image(const QImage &picture)
+    {
+        if (picture.isNull())
+            return;
+        QSizeF size(printer_.width(), qreal(printer_.width()) * picture.height() / picture.width());
+        if (size.height() > printer_.height())
+            size.scale(printer_.width(), printer_.height(), Qt::KeepAspectRatio);
+        makeRoom(size.height());
+        painter_.drawImage(QRectF(QPointF(0, y_), size), picture);
+        y_ += size.height();
+    }
     void newPage()
     {
         if (!printer_.newPage())
@@ -96,6 +109,7 @@ public:
     void setBold(bool bold) override { keep(BoldOp{bold}); }
     void printLine(const QList<PrintItem> &items) override { keep(LineOp{items}); }
     void newPage() override { keep(NewPageOp{}); }
+    void printImage(const QImage &image) override { keep(ImageOp{image}); }
 
     void endDoc() override
     {
@@ -117,6 +131,8 @@ public:
                     writer.bold(b->bold);
                 else if (const auto *l = std::get_if<LineOp>(&op))
                     writer.line(l->items);
+                else if (const auto *i = std::get_if<ImageOp>(&op))
+                    writer.image(i->image);
                 else
                     writer.newPage();
             }

@@ -4,6 +4,8 @@
 #include <memory>
 #include <stdexcept>
 
+class QImage;
+
 namespace nurvane {
 
 // One item of a printed line. column 0 continues right after the previous
@@ -28,6 +30,9 @@ public:
     virtual void setBold(bool bold) = 0;
     virtual void printLine(const QList<PrintItem> &items) = 0;
     virtual void newPage() = 0;
+    // A picture as wide as the printable area, below the lines before it
+    // (on a new page when it does not fit).
+    virtual void printImage(const QImage &) { throw PrintError("This printer cannot print pictures."); }
     virtual void endDoc() = 0;
     // Drops a half-built document; never throws, so error paths can call it.
     virtual void abort() = 0;

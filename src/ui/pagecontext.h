@@ -29,6 +29,8 @@ struct PageContext {
     std::function<QString()> normalWeightText;
     // Dials NumberToDial through the modem.
     std::function<void()> autoDial;
+    // The text of the General Information page's date of last period.
+    std::function<QString()> lastPeriodText = {};
 
     Dialogs &dialogs() const;
 };

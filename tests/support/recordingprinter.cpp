@@ -27,7 +27,8 @@ QList<PrintedLine> PrintJob::lines() const
         case PrintCall::Line: out.append({points, bold, c.items}); break;
         case PrintCall::NewPage:
         case PrintCall::EndDoc:
-        case PrintCall::Abort: break;
+        case PrintCall::Abort:
+        case PrintCall::Image: break;
         }
     }
     return out;
@@ -51,6 +52,15 @@ bool PrintJob::aborted() const
     return std::any_of(calls.cbegin(), calls.cend(), [](const PrintCall &c) { return c.kind == PrintCall::Abort; });
 }
 
+QList<QImage> PrintJob::images() const
+{
+    QList<QImage> out;
+    for (const PrintCall &c : calls)
+        if (c.kind == PrintCall::Image)
+            out.append(c.image);
+    return out;
+}
+
 RecordingPrinter::RecordingPrinter(std::shared_ptr<PrintJob> job, int failAtCall)
     : job_(std::move(job)), failAtCall_(failAtCall)
 {
@@ -67,6 +77,7 @@ void RecordingPrinter::setFontSize(double points) { record({PrintCall::FontSize,
 void RecordingPrinter::setBold(bool bold) { record({PrintCall::Bold, 0, bold, {}}); }
 void RecordingPrinter::printLine(const QList<PrintItem> &items) { record({PrintCall::Line, 0, false, items}); }
 void RecordingPrinter::newPage() { record({PrintCall::NewPage, 0, false, {}}); }
+void RecordingPrinter::printImage(const QImage &image) { record({PrintCall::Image, 0, false, {}, image}); }
 void RecordingPrinter::endDoc() { record({PrintCall::EndDoc, 0, false, {}}); }
 void RecordingPrinter::abort() { job_->calls.append({PrintCall::Abort, 0, false, {}}); }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/textprinter.h"
 
+#include <QImage>
 #include <QList>
 #include <QStringList>
 #include <functional>
@@ -13,11 +14,12 @@ struct Platform;
 namespace nurvane::test {
 
 struct PrintCall {
-    enum Kind { FontSize, Bold, Line, NewPage, EndDoc, Abort };
+    enum Kind { FontSize, Bold, Line, NewPage, EndDoc, Abort, Image };
     Kind kind;
     double points = 0;
     bool bold = false;
     QList<PrintItem> items;
+    QImage image = {};
 };
 
 // A printed line with the font in force when it was printed; points 0 is
@@ -36,6 +38,7 @@ struct PrintJob {
     QStringList texts() const;
     bool ended() const;
     bool aborted() const;
+    QList<QImage> images() const;
 };
 
 // A TextPrinter that records each call into its job. With failAtCall = n,
@@ -48,6 +51,7 @@ public:
     void setBold(bool bold) override;
     void printLine(const QList<PrintItem> &items) override;
     void newPage() override;
+    void printImage(const QImage &image) override;
     void endDoc() override;
     void abort() override;
 
