@@ -14,6 +14,7 @@
 #include "support/pagecheck.h"
 #include "platform/datetext.h"
 #include "support/testenv.h"
+#include "chart/weightchartwindow.h"
 #include "timers/contractiontimer.h"
 #include "timers/kickcounter.h"
 #include "ui/sstab.h"
@@ -326,6 +327,14 @@ SaveCase saveCase(const QString &name)
     };
     const auto timing = [timer](FrmBaby &w) { return timer(w)->isTiming(); };
     const auto counting = [kicks](FrmBaby &w) { return kicks(w)->isCounting(); };
+    if (name == u"height for the chart")
+        return {[](FrmBaby &w) {
+                    WeightChartWindow *chart = tool<WeightChartWindow>(w, "mnuWeightChart");
+                    chart->heightFeet->setText(QStringLiteral("5"));
+                    chart->heightInches->setText(QStringLiteral("6"));
+                },
+                [](FrmBaby &w) { QTest::keyClick(tool<WeightChartWindow>(w, "mnuWeightChart")->heightInches, Qt::Key_Return); },
+                none, never};
     if (name == u"planner restored")
         return {[](FrmBaby &w) {
                     showPage(w, 0);
@@ -357,7 +366,7 @@ const QStringList SaveCases = {
     "guest added",         "guest edited",     "guest deleted",     "wish item added",    "wish item edited",
     "wish item deleted",   "equipment check list", "note added",    "note edited",        "note deleted",
     "tip edited",          "contraction started", "contraction stopped", "contraction deleted",
-    "kick session started", "movement counted",   "planner restored",
+    "kick session started", "movement counted",   "height for the chart", "planner restored",
 };
 
 struct Outcome {
