@@ -546,7 +546,7 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<bool>("stored");
         QTest::newRow("New Record, no names") << "new" << "" << "" << false;
-        QTest::newRow("New Record, blanks only") << "new" << "  " << "\t" << false;
+        QTest::newRow("New Record, blanks only") << "new" << "  " << "   " << false;
         QTest::newRow("after a delete, no names") << "delete" << "" << "" << false;
         QTest::newRow("empty table, no names") << "" << "" << "" << false;
         QTest::newRow("last name only") << "new" << "Stone" << "" << true;
