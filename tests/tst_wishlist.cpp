@@ -6,6 +6,8 @@
 #include "ui/sstab.h"
 #include "data/plannerdb.h"
 #include "platform/twips.h"
+#include "shower/showerpage.h"
+#include "support/pagecheck.h"
 #include "support/testenv.h"
 #include "wishlist/wishlistpage.h"
 
@@ -586,13 +588,101 @@ private slots:
         QCOMPARE(f.wishRows(), wishes + QStringList{"Blanket|0|0|Bedding|20"});
         QCOMPARE(f.itemRows(), items);
         QCOMPARE(f.lines(), (QStringList{"Bib", "Blanket", "Crib sheet", "Zipper suit"}));
-        // The values of an item just deleted bring it back.
-        f.clickLine(0);
+        QVERIFY(f.env.dialogs.messages.isEmpty());
+    }
+
+    // The record buttons act only on what the page shows: after "Add Item"
+    // no line is picked and there is nothing to delete; after a delete the
+    // fields are empty and the page free, so nothing deleted comes back.
+    void record_buttons_act_on_what_is_shown_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("action");  // after a click on the second line
+        for (const QString &list : {WishListPage::WishList, BabyMisc})
+            for (const char *action : {"add item", "delete, then save", "delete, then a new item"})
+                QTest::addRow("%s, %s", qPrintable(list), action) << list << QString::fromLatin1(action);
+    }
+    void record_buttons_act_on_what_is_shown()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, action);
+        Fixture f(Wishes, {{"Rattle", BabyMisc, "1", "0"}, {"Mobile", BabyMisc, "1", "1"}, {"Bath", BabyMisc, "1", "0"}});
+        f.pick(list);
+        const QStringList wishes = f.wishRows(), items = f.itemRows();
+        const auto stored = [&] { return list == WishListPage::WishList ? f.wishRows() : f.itemRows(); };
+        const QStringList before = stored();
+        f.clickLine(1);
+        QVERIFY(!f.p->t5DeleteFromList->isHidden());
+        const QString shownName = f.p->t5WishItem->text();
+        if (action == u"add item") {
+            f.click(f.p->t5cAddItem);
+            QVERIFY(f.p->t5DeleteFromList->isHidden());
+            QVERIFY(!selectedLine(f.p->t5WishItemsLst));
+            QVERIFY(f.p->AddingNewItem);
+            QCOMPARE(f.fields(), QStringList(3));
+            QCOMPARE(stored(), before);
+            QTest::keyClicks(f.p->t5WishItem, QStringLiteral("Socks"));
+            f.save();
+            QCOMPARE(stored().size(), before.size() + 1);
+            QVERIFY(f.lines().contains(shownName));
+            QVERIFY(f.env.dialogs.messages.isEmpty());
+            return;
+        }
         f.click(f.p->t5DeleteFromList);
-        f.save();
-        QCOMPARE(f.wishRows().size(), 4);
-        QCOMPARE(f.wishRows().last(), QStringLiteral("Bib|1|0|Feeding|2.50"));
-        QCOMPARE(f.lines(), (QStringList{"Bib", "Blanket", "Crib sheet", "Zipper suit"}));
+        QCOMPARE(stored().size(), before.size() - 1);
+        QCOMPARE(f.fields(), QStringList(3));
+        QVERIFY(!f.p->t5HaveItemChk->isChecked() && !f.p->t5NecessityChk->isChecked());
+        QVERIFY(f.p->t5WishItem->isEnabled());
+        QVERIFY(!f.p->AddingNewItem);
+        QVERIFY(f.p->t5DeleteFromList->isHidden());
+        const QStringList afterDelete = stored();
+        const QStringList lines = f.lines();
+        if (action == u"delete, then save") {
+            f.save();
+            QCOMPARE(f.env.dialogs.messages.size(), 1);
+            QCOMPARE(f.env.dialogs.lastText(), QStringLiteral("Please type the name of the item before you save it."));
+            QCOMPARE(stored(), afterDelete);
+            QCOMPARE(f.lines(), lines);
+        } else {
+            focusByTab(f.p->t5WishItem);
+            QTest::keyClicks(f.p->t5WishItem, QStringLiteral("Socks"));
+            f.save();
+            QVERIFY(f.env.dialogs.messages.isEmpty());
+            QCOMPARE(stored().size(), afterDelete.size() + 1);
+            QVERIFY(!f.lines().contains(shownName));
+            QVERIFY(f.lines().contains(QStringLiteral("Socks")));
+        }
+        // The other list's rows never change.
+        QCOMPARE(list == WishListPage::WishList ? f.itemRows() : f.wishRows(),
+                 list == WishListPage::WishList ? items : wishes);
+    }
+
+    // The wish and category lists keep the guest list's order: accents and
+    // letter case decide only between names that are otherwise the same.
+    void lists_keep_the_guest_lists_order()
+    {
+        const QStringList names = {"Zebra", "Éclair", "apple", "Ärmel", "eclair", "Ångström", "Öl"};
+        const QStringList listed = {"Ångström", "apple", "Ärmel", "eclair", "Éclair", "Öl", "Zebra"};
+        QList<WishItem> wish;
+        QList<BabyItem> items;
+        for (const QString &name : names) {
+            wish << WishItem{name, false, false, {}, {}};
+            items << BabyItem{name, BabyMisc, "1", "0"};
+        }
+        Fixture f(wish, items, [&names](PlannerDb &db) {
+            for (const QString &name : names)
+                db.addRow(QStringLiteral("Shower"), {{QStringLiteral("Lname"), name}, {QStringLiteral("FName"), name}});
+        });
+        QCOMPARE(f.lines(), listed);
+        f.add(QStringLiteral("Ébène"));
+        QCOMPARE(f.lines().indexOf(QStringLiteral("Ébène")), 3);
+        f.pick(BabyMisc);
+        QCOMPARE(f.lines(), listed);
+        f.w->SSTab1()->setCurrentIndex(3);
+        QStringList guests = lineTexts(f.w->showerPage()->t4GuestsLst);
+        for (QString &line : guests)
+            line = keyOfLine(line);
+        QCOMPARE(guests, listed);
         QVERIFY(f.env.dialogs.messages.isEmpty());
     }
 
@@ -707,8 +797,8 @@ private slots:
         QCOMPARE(f.wishRows(), (QStringList{"Zipper suit|0|1|Clothes|15", "Bib|1|0|Feeding|2.5"}));
         QVERIFY(f.p->t5DeleteFromList->isHidden());
         QVERIFY(!selectedLine(f.p->t5WishItemsLst));
-        // The fields still show what was deleted.
-        QCOMPARE(f.fields(), (QStringList{"Crib sheet", "Bedding", "abc"}));
+        // Nothing of the deleted item stays on the page.
+        QCOMPARE(f.fields(), QStringList(3));
         QVERIFY(f.env.dialogs.messages.isEmpty());
     }
 

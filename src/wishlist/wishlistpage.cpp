@@ -2,6 +2,7 @@
 
 #include "wishlist/equipment.h"
 #include "ui/entryfields.h"
+#include "ui/listorder.h"
 #include "ui/recordlist.h"
 #include "ui/widgets.h"
 #include "data/plannerdb.h"
@@ -222,7 +223,8 @@ void WishListPage::FillItemList()
         ctx_.db.forEachRow(QStringLiteral("Select rowid, Item From Baby_Items Where Category = ? Order by Item"),
                            {list}, line);
     t.commit();
-    replaceLines(t5WishItemsLst, lines);
+    // The engine folds only ASCII letters; the lists' order folds them all.
+    replaceLines(t5WishItemsLst, ListOrder::arranged(lines, [](const KeyedLine &l) { return l.text; }));
 }
 
 void WishListPage::itemClicked()
@@ -272,7 +274,7 @@ void WishListPage::LoadSelectedItem()
     t5DeleteFromList->show();
 }
 
-void WishListPage::AddItem()
+void WishListPage::clearFields()
 {
     t5WishItem->setEnabled(true);
     t5WishItem->clear();
@@ -281,6 +283,15 @@ void WishListPage::AddItem()
     t5Category->clear();
     t5ItemCost->clear();
     shown_.reset();
+}
+
+void WishListPage::AddItem()
+{
+    clearFields();
+    // The new item is no line of the list, so nothing can be deleted until
+    // one is picked.
+    selectNoLine(t5WishItemsLst);
+    t5DeleteFromList->hide();
     AddingNewItem = true;
     t5WishItem->setFocus();
 }
@@ -366,9 +377,10 @@ void WishListPage::DeleteFromList()
         ctx_.db.execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(onWishList() ? WishTable : ItemsTable),
                         {row});
         t.commit();
-        if (shown_ && shown_->row == row)
-            shown_.reset();
         removeLine(t5WishItemsLst, line);
+        // Nothing of the deleted item stays to be saved again.
+        clearFields();
+        AddingNewItem = false;
     }
     t5DeleteFromList->hide();
 }
