@@ -536,6 +536,9 @@ private slots:
         QTest::newRow("rounded up") << "19.999" << "20.00";
         QTest::newRow("not a number") << "about 20" << "about 20";
         QTest::newRow("empty") << "" << "";
+        QTest::newRow("nan is no number") << "nan" << "nan";
+        QTest::newRow("infinity is no number") << "Infinity" << "Infinity";
+        QTest::newRow("the largest cost") << "1e9" << "1000000000.00";
     }
     void cost_format()
     {
@@ -555,6 +558,54 @@ private slots:
         f.clickLine(0);
         QCOMPARE(f.fields(), (QStringList{"Crib", typed, typed}));
         QVERIFY(f.env.dialogs.messages.isEmpty());
+    }
+
+    // A cost past 1,000,000,000 is refused on the wish list, new or edited:
+    // nothing is stored and the typed text stays. "On hand:" of a category
+    // list is no cost.
+    void a_cost_out_of_range_is_refused_data()
+    {
+        QTest::addColumn<QString>("cost");
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("1e308, new") << "1e308" << false;
+        QTest::newRow("1e308, edited") << "1e308" << true;
+        QTest::newRow("a cent past") << "1000000000.01" << false;
+        QTest::newRow("far below zero") << "-1e20" << true;
+    }
+    void a_cost_out_of_range_is_refused()
+    {
+        QFETCH(QString, cost);
+        QFETCH(bool, edit);
+        Fixture f(Wishes);
+        const QStringList before = f.wishRows();
+        if (edit) {
+            f.clickLine(0);
+            f.p->t5ItemCost->setText(cost);
+            f.save();
+        } else {
+            f.add(QStringLiteral("Crib"), QStringLiteral("Furniture"), cost);
+        }
+        QCOMPARE(f.env.dialogs.messages.size(), 1);
+        QCOMPARE(f.env.dialogs.lastText(),
+                 QStringLiteral("The cost \"%1\" is out of range, so the item was not saved. A cost can be at most "
+                                "1,000,000,000; please type it in figures, for example 12.50.")
+                     .arg(cost));
+        QCOMPARE(f.env.dialogs.messages.first().icon, MsgIcon::Information);
+        QCOMPARE(f.wishRows(), before);
+        QCOMPARE(f.p->t5ItemCost->text(), cost);
+        QVERIFY(f.p->t5ItemCost->hasFocus());
+        QCOMPARE(f.p->AddingNewItem, !edit);
+        // Corrected, the same save goes in.
+        f.p->t5ItemCost->setText(QStringLiteral("99.5"));
+        f.save();
+        QCOMPARE(f.env.dialogs.messages.size(), 1);
+        QCOMPARE(f.p->t5ItemCost->text(), QStringLiteral("99.50"));
+        QCOMPARE(f.wishRows().size(), before.size() + (edit ? 0 : 1));
+        // The same text on a category list is an amount, stored as typed.
+        f.pick(BabyMisc);
+        f.add(QStringLiteral("Wipes"), QStringLiteral("1"), cost);
+        QCOMPARE(f.env.dialogs.messages.size(), 1);
+        QCOMPARE(f.itemRows(), QStringList{"Wipes|Baby Misc.|1|" + cost});
     }
 
     // A save with nothing stored yet adds, "Add Item" or not.

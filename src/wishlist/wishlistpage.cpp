@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <cmath>
 
 namespace nurvane {
 
@@ -31,6 +32,9 @@ const QString ItemsTable = QStringLiteral("Baby_Items");
 const QString Equipment = QStringLiteral("Equipment");
 
 const QString NoName = QStringLiteral("Please type the name of the item before you save it.");
+const QString CostOutOfRange = QStringLiteral(
+    "The cost \"%1\" is out of range, so the item was not saved. A cost can be at most 1,000,000,000; please type "
+    "it in figures, for example 12.50.");
 
 QString alreadyListed(const QString &name, const QString &list)
 {
@@ -322,6 +326,13 @@ bool WishListPage::SaveItem()
         // there, and what else was typed stays.
         t5WishItem->setEnabled(true);
         t5WishItem->setFocus();
+        return false;
+    }
+    // A larger cost could not be shown in the cost format as the number it
+    // is, and would change with every save.
+    if (const std::optional<double> cost = costNumber(t5ItemCost->text()); wish && cost && std::abs(*cost) > MaxCost) {
+        ctx_.dialogs().message(CostOutOfRange.arg(quotedForMessage(t5ItemCost->text())), MsgIcon::Information);
+        t5ItemCost->setFocus();
         return false;
     }
     const PlannerDb::Values values =
