@@ -211,12 +211,17 @@ private slots:
         QTest::newRow("en_GB") << QLocale(QLocale::English, QLocale::UnitedKingdom) << "29/02/00";
         QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << "29.02.00";
         QTest::newRow("de_DE, medium") << QLocale(QLocale::German, QLocale::Germany) << "29-Feb.-00";
+        // Empty: the medium form the notes list shows, in that locale's digits.
+        QTest::newRow("ar_EG, medium") << QLocale(QLocale::Arabic, QLocale::Egypt) << "";
+        QTest::newRow("fr_FR, medium") << QLocale(QLocale::French, QLocale::France) << "";
     }
     void two_digit_year_in_other_regional_forms()
     {
         QFETCH(QLocale, locale);
         QFETCH(QString, text);
         QLocale::setDefault(locale);
+        if (text.isEmpty())
+            text = mediumDateText(QDate(2000, 2, 29));
         const QDate d = nurvane::parseDate(text, 2026).value_or(QDate());
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QCOMPARE(d, QDate(2000, 2, 29));

@@ -230,6 +230,9 @@ void FrmBaby::showEvent(QShowEvent *e)
     if (!centred_) {
         centred_ = true;
         centreOnScreen(this);
+        // Page 5 is in front from the start: its notes show with the window.
+        if (started_ && tabs_->currentIndex() == 5)
+            pageChanged(5);
         // The keyboard starts on the tab of the page in front, not on the
         // first tab, whose Space would switch pages.
         if (QToolButton *front = tabs_->tabButton(tabs_->currentIndex()))

@@ -68,12 +68,21 @@ std::optional<std::pair<QString, QString>> withWindowedYear(const QString &text,
     }
     if (yearAt < 0)
         return std::nullopt;
+    // Digits of any script, as the regional form may write them.
     const QRegularExpressionMatch m =
-        QRegularExpression(pattern + u'$', QRegularExpression::CaseInsensitiveOption).match(text);
+        QRegularExpression(pattern + u'$',
+                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption)
+            .match(text);
     if (!m.hasMatch())
         return std::nullopt;
+    const QString yy = m.captured(1);
+    QString year = QString::number(windowedYear(yy.at(0).digitValue() * 10 + yy.at(1).digitValue(), pivotYear));
+    // Written back in the digits the text uses.
+    const char16_t zero = char16_t(yy.at(0).unicode() - yy.at(0).digitValue());
+    for (QChar &c : year)
+        c = QChar(char16_t(zero + c.digitValue()));
     QString widened = text;
-    widened.replace(m.capturedStart(1), 2, QString::number(windowedYear(m.captured(1).toInt(), pivotYear)));
+    widened.replace(m.capturedStart(1), 2, year);
     QString fullFormat = format;
     fullFormat.replace(yearAt, 2, QStringLiteral("yyyy"));
     return std::pair(widened, fullFormat);
