@@ -1,6 +1,7 @@
 #include "app/frmbaby.h"
 
 #include "app/instructionwindow.h"
+#include "app/plannerguard.h"
 #include "ui/look.h"
 #include "ui/sstab.h"
 #include "appointments/appointmentspage.h"
@@ -101,8 +102,20 @@ FrmBaby::FrmBaby(Platform &platform, QWidget *parent) : QMainWindow(parent), pla
     try {
         if (!folderProblem.isEmpty())
             throw DbOpenError(folderProblem);
-        general_->LoadGeneralInfo();
-        started_ = true;
+        // One program per planner: a second start hands over to the first
+        // without touching the file.
+        guard_ = new PlannerGuard(db_->path(), this);
+        if (guard_->acquire()) {
+            guard_->serve([this] { bringToFront(); });
+            general_->LoadGeneralInfo();
+            started_ = true;
+        } else if (!(handedOver_ = guard_->askToRaise())) {
+            platform_.dialogs->message(
+                QStringLiteral("The planner database \"%1\" is already open in another Nurvane window. Please use "
+                               "that window, or close it before you start Nurvane again.")
+                    .arg(QDir::toNativeSeparators(db_->path())),
+                MsgIcon::Information);
+        }
     } catch (const DbOpenError &e) {
         platform_.dialogs->message(e.text(), MsgIcon::Stop);
     } catch (const DbError &e) {
@@ -192,6 +205,15 @@ void FrmBaby::showInstructions(int index)
     instruction_->show();
     instruction_->raise();
     instruction_->activateWindow();
+}
+
+void FrmBaby::bringToFront()
+{
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+    emit broughtToFront();
 }
 
 void FrmBaby::AutoDial()

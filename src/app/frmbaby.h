@@ -18,6 +18,7 @@ class InstructionWindow;
 class NamesPage;
 class NotesPage;
 class PlannerDb;
+class PlannerGuard;
 class ShowerPage;
 class SSTab;
 class WishListPage;
@@ -33,6 +34,9 @@ public:
     // False when the planner database could not be used; the user has been
     // told why and the program must end.
     bool started() const { return started_; }
+    // Not started because another program has the planner open and has
+    // brought its window to the front in this one's place.
+    bool handedOver() const { return handedOver_; }
     const QString &dataFolder() const { return dataFolder_; }
 
     MainState &state() { return state_; }
@@ -50,6 +54,8 @@ public:
 
     void AutoDial();
     void showInstructions(int index);
+    // Another start on this planner asked for this window.
+    void bringToFront();
 
 signals:
     // A page's fill operation ran on its first visit.
@@ -58,6 +64,8 @@ signals:
     void ended();
     // A change to the planner was stored (any page, any table).
     void plannerChanged();
+    // The window was brought to the front for another start.
+    void broughtToFront();
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -88,7 +96,9 @@ private:
     AutoDialer *dialer_ = nullptr;
     mutable ShowerPage *shower_ = nullptr;
     QPointer<InstructionWindow> instruction_;
+    PlannerGuard *guard_ = nullptr;
     bool started_ = false;
+    bool handedOver_ = false;
     bool centred_ = false;
 };
 
