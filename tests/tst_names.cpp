@@ -48,6 +48,15 @@ const DictionaryRow Dictionary[] = {
 const QStringList AllBoys = {"Aidan", "Bjorn", "David", "Éamon", "Kelly", "Padraig"};
 const QStringList AllGirls = {"Ada", "Ada", "anna", "Kelly", "Shannon", "Siobhan", "Zoe"};
 
+void addName(PlannerDb &db, const DictionaryRow &r)
+{
+    db.addRow(QStringLiteral("Baby_Name"), {{QStringLiteral("Name"), QString::fromUtf8(r.name)},
+                                            {QStringLiteral("Boy"), QByteArray(r.sex).contains('B')},
+                                            {QStringLiteral("Girl"), QByteArray(r.sex).contains('G')},
+                                            {QStringLiteral("Origin"), QString::fromUtf8(r.origin)},
+                                            {QStringLiteral("Meaning"), QString::fromUtf8(r.meaning)}});
+}
+
 QStringList entries(const QComboBox *c)
 {
     QStringList out;
@@ -76,12 +85,7 @@ struct NamesFixture {
         PlannerDb &db = w->db();
         db.execute(QStringLiteral("DELETE FROM Baby_Name"));
         for (const DictionaryRow &r : Dictionary)
-            db.addRow(QStringLiteral("Baby_Name"),
-                      {{QStringLiteral("Name"), QString::fromUtf8(r.name)},
-                       {QStringLiteral("Boy"), QByteArray(r.sex).contains('B')},
-                       {QStringLiteral("Girl"), QByteArray(r.sex).contains('G')},
-                       {QStringLiteral("Origin"), QString::fromUtf8(r.origin)},
-                       {QStringLiteral("Meaning"), QString::fromUtf8(r.meaning)}});
+            addName(db, r);
         page = w->namesPage();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -298,49 +302,23 @@ private slots:
         QCOMPARE(entries(p->t1GnamesCombo), AllGirls);
     }
 
+    // The meaning of a name picked, or typed and Enter pressed. With an
+    // origin picked it is that origin's row of the list's sex; under "All"
+    // the first row of that name.
     void meaning_on_pick_and_on_enter_data()
-    {
-        QTest::addColumn<bool>("boysList");
-        QTest::addColumn<bool>("typed");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("meaning");
-        QTest::newRow("picked boy") << true << false << "Aidan" << "little fiery one";
-        QTest::newRow("picked girl") << false << false << "Siobhan" << "God is gracious";
-        QTest::newRow("typed boy, Enter") << true << true << "Padraig" << "noble";
-        QTest::newRow("typed girl, Enter") << false << true << "Zoe" << "life";
-        QTest::newRow("letter case as the database compares") << true << true << "DAVID" << "beloved";
-        QTest::newRow("a girl's name typed into the boys' list") << true << true << "Shannon" << "old river";
-        QTest::newRow("several rows: the first") << false << false << "Ada" << "noble";
-    }
-    void meaning_on_pick_and_on_enter()
-    {
-        QFETCH(bool, boysList);
-        QFETCH(bool, typed);
-        QFETCH(QString, name);
-        QFETCH(QString, meaning);
-        NamesFixture f;
-        NamesPage *p = f.page;
-        QComboBox *list = boysList ? p->t1BnamesCombo : p->t1GnamesCombo;
-        if (typed) {
-            f.type(list, name);
-            QVERIFY(p->t1meaningofName->text().isEmpty());
-            QTest::keyClick(list, Qt::Key_Return);
-        } else {
-            f.pick(list, name);
-        }
-        QCOMPARE(p->t1meaningofName->text(), meaning);
-        QVERIFY(f.env.dialogs.messages.isEmpty());
-    }
-
-    // With an origin picked, the meaning is that origin's row of the list's
-    // sex; under "All", the first row of that name.
-    void meaning_of_the_origin_listed_data()
     {
         QTest::addColumn<QString>("origin");
         QTest::addColumn<bool>("boysList");
         QTest::addColumn<bool>("typed");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("meaning");
+        QTest::newRow("picked boy") << "All" << true << false << "Aidan" << "little fiery one";
+        QTest::newRow("picked girl") << "All" << false << false << "Siobhan" << "God is gracious";
+        QTest::newRow("typed boy, Enter") << "All" << true << true << "Padraig" << "noble";
+        QTest::newRow("typed girl, Enter") << "All" << false << true << "Zoe" << "life";
+        QTest::newRow("letter case as the database compares") << "All" << true << true << "DAVID" << "beloved";
+        QTest::newRow("a girl's name typed into the boys' list") << "All" << true << true << "Shannon" << "old river";
+        QTest::newRow("several rows: the first") << "All" << false << false << "Ada" << "noble";
         QTest::newRow("Welsh: the Welsh Eira") << "Welsh" << false << false << "Eira" << "snow";
         QTest::newRow("Scandinavian Eira") << "Scandinavian" << false << false << "Eira" << "protection";
         QTest::newRow("All: the first Eira") << "All" << false << false << "Eira" << "protection";
@@ -348,11 +326,11 @@ private slots:
         QTest::newRow("Old German Ada") << "Old German" << false << false << "Ada" << "noble";
         QTest::newRow("boys' list: the boy's row") << "Hebrew" << true << false << "Jordan" << "flowing down";
         QTest::newRow("girls' list: the girl's row") << "Hebrew" << false << false << "Jordan" << "descend";
-        QTest::newRow("typed, Enter, letter case ignored") << "Welsh" << false << true << "eira" << "snow";
+        QTest::newRow("origin, typed, Enter, letter case ignored") << "Welsh" << false << true << "eira" << "snow";
         QTest::newRow("typed name not of that origin") << "Welsh" << false << true << "Zoe" << "";
         QTest::newRow("typed girl's name in the boys' list") << "Welsh" << true << true << "Eira" << "";
     }
-    void meaning_of_the_origin_listed()
+    void meaning_on_pick_and_on_enter()
     {
         QFETCH(QString, origin);
         QFETCH(bool, boysList);
@@ -365,16 +343,12 @@ private slots:
                                        DictionaryRow{"Eira", "G", "Welsh", "snow"},
                                        DictionaryRow{"Jordan", "B", "Hebrew", "flowing down"},
                                        DictionaryRow{"Jordan", "G", "Hebrew", "descend"}})
-            f.w->db().addRow(QStringLiteral("Baby_Name"),
-                             {{QStringLiteral("Name"), QString::fromUtf8(r.name)},
-                              {QStringLiteral("Boy"), QByteArray(r.sex).contains('B')},
-                              {QStringLiteral("Girl"), QByteArray(r.sex).contains('G')},
-                              {QStringLiteral("Origin"), QString::fromUtf8(r.origin)},
-                              {QStringLiteral("Meaning"), QString::fromUtf8(r.meaning)}});
+            addName(f.w->db(), r);
         f.pick(p->t1OriginCombo, origin);
         QComboBox *list = boysList ? p->t1BnamesCombo : p->t1GnamesCombo;
         if (typed) {
             f.type(list, name);
+            QVERIFY(p->t1meaningofName->text().isEmpty());
             QTest::keyClick(list, Qt::Key_Return);
         } else {
             f.pick(list, name);
@@ -389,10 +363,7 @@ private slots:
     {
         NamesFixture f;
         NamesPage *p = f.page;
-        f.w->db().addRow(QStringLiteral("Baby_Name"), {{QStringLiteral("Name"), QStringLiteral("Ada")},
-                                                       {QStringLiteral("Girl"), true},
-                                                       {QStringLiteral("Origin"), QStringLiteral("Welsh")},
-                                                       {QStringLiteral("Meaning"), QStringLiteral("Welsh Ada")}});
+        addName(f.w->db(), {"Ada", "G", "Welsh", "Welsh Ada"});
         f.pick(p->t1OriginCombo, QStringLiteral("Hebrew"));
         f.type(p->t1OriginCombo, QStringLiteral("Welsh"));
         f.pick(p->t1GnamesCombo, QStringLiteral("Ada"));
