@@ -207,6 +207,11 @@ void FrmBaby::showInstructions(int index)
     instruction_->activateWindow();
 }
 
+void FrmBaby::AutoDial()
+{
+    dialer_->AutoDial(state_.NumberToDial);
+}
+
 void FrmBaby::bringToFront()
 {
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
@@ -214,11 +219,6 @@ void FrmBaby::bringToFront()
     raise();
     activateWindow();
     emit broughtToFront();
-}
-
-void FrmBaby::AutoDial()
-{
-    dialer_->AutoDial(state_.NumberToDial);
 }
 
 void FrmBaby::pageChanged(int index)

@@ -37,6 +37,8 @@ public:
     // Not started because another program has the planner open and has
     // brought its window to the front in this one's place.
     bool handedOver() const { return handedOver_; }
+    // Another start on this planner asked for this window.
+    void bringToFront();
     const QString &dataFolder() const { return dataFolder_; }
 
     MainState &state() { return state_; }
@@ -54,8 +56,6 @@ public:
 
     void AutoDial();
     void showInstructions(int index);
-    // Another start on this planner asked for this window.
-    void bringToFront();
 
 signals:
     // A page's fill operation ran on its first visit.
@@ -96,10 +96,10 @@ private:
     AutoDialer *dialer_ = nullptr;
     mutable ShowerPage *shower_ = nullptr;
     QPointer<InstructionWindow> instruction_;
-    PlannerGuard *guard_ = nullptr;
     bool started_ = false;
-    bool handedOver_ = false;
     bool centred_ = false;
+    PlannerGuard *guard_ = nullptr;
+    bool handedOver_ = false;
 };
 
 // The folder text with one trailing separator.
