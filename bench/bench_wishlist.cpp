@@ -4,6 +4,7 @@
 // 10,000-item wish list to PDF beside a floor that draws the same lines with
 // QPainter into a PDF.
 #include "app/frmbaby.h"
+#include "ui/listorder.h"
 #include "ui/sstab.h"
 #include "data/plannerdb.h"
 #include "platform/numbers.h"
@@ -77,7 +78,7 @@ void fillDatabase()
 }
 
 // The floor: the same query read straight from SQLite, each row's line and
-// row id kept.
+// row id kept, in the lists' order.
 void readFloor(benchmark::State &state, const QString &sql, const QVariantList &binds)
 {
     test::onFloorConnection(state, env->dbPath(), [&](QSqlDatabase &db) {
@@ -94,10 +95,14 @@ void readFloor(benchmark::State &state, const QString &sql, const QVariantList &
                 rows.append(q.value(0));
                 lines.append(q.value(1).toString());
             }
+            QVariantList ordered;
+            ordered.reserve(rows.size());
+            for (qsizetype i : ListOrder::order(lines))
+                ordered.append(rows.at(i));
             if (lines.size() != Items)
                 state.SkipWithError("wrong row count");
             benchmark::DoNotOptimize(lines);
-            benchmark::DoNotOptimize(rows);
+            benchmark::DoNotOptimize(ordered);
         }
     });
 }
@@ -145,12 +150,17 @@ void BM_FloorPrintWishList(benchmark::State &state)
             pdf.setFont(12, false);
             line({});
             line({});
-            int rows = 0;
+            QList<QStringList> read;
+            QStringList items;
             while (q.next()) {
-                line({{0, q.value(0).toString()},
-                      {25, q.value(1).toString()},
-                      {45, q.value(2).toInt() ? QStringLiteral("Yes") : QStringLiteral("No")},
-                      {57, costText(q.value(3).toString())}});
+                read.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+                items.append(read.last().first());
+            }
+            int rows = 0;
+            for (qsizetype i : ListOrder::order(items)) {
+                const QStringList &r = read.at(i);
+                line({{0, r[0]}, {25, r[1]}, {45, r[2].toInt() ? QStringLiteral("Yes") : QStringLiteral("No")},
+                      {57, costText(r[3])}});
                 ++rows;
             }
             pdf.end();

@@ -88,7 +88,7 @@ int main(int argc, char *argv[])
 
     nurvane::FrmBaby window(platform);
     if (!window.started())
-        return 1;
+        return window.handedOver() ? 0 : 1;
     QObject::connect(&window, &nurvane::FrmBaby::ended, &app, &QApplication::quit, Qt::QueuedConnection);
     nurvane::reportFirstPaint(&window);
     window.show();

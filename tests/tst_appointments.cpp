@@ -12,6 +12,7 @@
 #include "support/pagecheck.h"
 #include "support/testenv.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -160,7 +161,9 @@ private slots:
     }
 
     // Typed one key at a time; an entry after the first replaces the whole
-    // field. `trail` is the total gained after every key.
+    // field. `trail` is the total gained after every key; the percentage is
+    // always that of the total shown. A weight past the 16-bit total empties
+    // both and is told of once (`told`) while it stays out of range.
     void weight_gain_data()
     {
         QTest::addColumn<QString>("normal");
@@ -168,31 +171,44 @@ private slots:
         QTest::addColumn<QStringList>("trail");
         QTest::addColumn<QString>("percent");
         QTest::addColumn<int>("totalGained");
+        QTest::addColumn<int>("told");
 
-        QTest::newRow("135 over 120") << "120" << QStringList{"135"} << QStringList{"-119", "-107", " 15"} << " 55%" << 15;
-        QTest::newRow("110 leaves the percentage")
-            << "120" << QStringList{"110"} << QStringList{"-119", "-109", "-10"} << "" << -10;
-        QTest::newRow("falling back keeps 55%")
+        QTest::newRow("135 over 120") << "120" << QStringList{"135"} << QStringList{"-119", "-107", " 15"} << " 55%"
+                                      << 15 << 0;
+        QTest::newRow("110 shows its negative percentage")
+            << "120" << QStringList{"110"} << QStringList{"-119", "-109", "-10"} << "-38%" << -10 << 0;
+        QTest::newRow("falling back follows the total")
             << "120" << QStringList{"135", "110"} << QStringList{"-119", "-107", " 15", "-119", "-109", "-10"}
-            << " 55%" << -10;
+            << "-38%" << -10 << 0;
         QTest::newRow("exactly the average") << "120" << QStringList{"147"} << QStringList{"-119", "-106", " 27"}
-                                             << " 100%" << 27;
-        QTest::newRow("gain of 0 stops") << "120" << QStringList{"120"} << QStringList{"-119", "-108", " 0"} << "" << 0;
-        QTest::newRow("normal weight empty") << "" << QStringList{"135"} << QStringList{"", "", ""} << "" << 0;
+                                             << " 100%" << 27 << 0;
+        QTest::newRow("gain of 0") << "120" << QStringList{"120"} << QStringList{"-119", "-108", " 0"} << " 0%" << 0
+                                   << 0;
+        QTest::newRow("normal weight empty") << "" << QStringList{"135"} << QStringList{"", "", ""} << "" << 0 << 0;
         QTest::newRow("normal 120.5 counts as 120")
-            << "120.5" << QStringList{"135"} << QStringList{"-119", "-107", " 15"} << " 55%" << 15;
+            << "120.5" << QStringList{"135"} << QStringList{"-119", "-107", " 15"} << " 55%" << 15 << 0;
         QTest::newRow("normal 121.5 counts as 122")
-            << "121.5" << QStringList{"135"} << QStringList{"-121", "-109", " 13"} << " 48%" << 13;
+            << "121.5" << QStringList{"135"} << QStringList{"-121", "-109", " 13"} << " 48%" << 13 << 0;
         QTest::newRow("135 lbs") << "120" << QStringList{"135 lbs"}
-                                 << QStringList{"-119", "-107", " 15", " 15", " 15", " 15", " 15"} << " 55%" << 15;
+                                 << QStringList{"-119", "-107", " 15", " 15", " 15", " 15", " 15"} << " 55%" << 15
+                                 << 0;
         QTest::newRow("weight itself is not rounded")
-            << "120" << QStringList{"135.5"} << QStringList{"-119", "-107", " 15", " 15", " 16"} << " 59%" << 16;
+            << "120" << QStringList{"135.5"} << QStringList{"-119", "-107", " 15", " 15", " 16"} << " 59%" << 16 << 0;
         QTest::newRow("half to even downward")
-            << "120" << QStringList{"136.5"} << QStringList{"-119", "-107", " 16", " 16", " 16"} << " 59%" << 16;
-        QTest::newRow("normal weight past 16 bits") << "40000" << QStringList{"135"} << QStringList{"", "", ""} << "" << 0;
-        QTest::newRow("gain past 16 bits keeps the last")
-            << "120" << QStringList{"99999"} << QStringList{"-111", "-21", " 879", " 9879", " 9879"} << " 36588%"
-            << 9879;
+            << "120" << QStringList{"136.5"} << QStringList{"-119", "-107", " 16", " 16", " 16"} << " 59%" << 16 << 0;
+        QTest::newRow("normal weight past 16 bits")
+            << "40000" << QStringList{"135"} << QStringList{"", "", ""} << "" << 0 << 1;
+        QTest::newRow("gain past 16 bits empties both")
+            << "120" << QStringList{"99999"} << QStringList{"-111", "-21", " 879", " 9879", ""} << "" << 0 << 1;
+        QTest::newRow("1e308 is not taken from 1e3")
+            << "120" << QStringList{"1e308"} << QStringList{"-119", "-119", " 880", "", ""} << "" << 0 << 1;
+        QTest::newRow("12,5 after 1e308")
+            << "120" << QStringList{"1e308", "12,5"}
+            << QStringList{"-119", "-119", " 880", "", "", "-119", "-108", "-108", "-108"} << "-400%" << -108 << 1;
+        QTest::newRow("out of range again is told again")
+            << "120" << QStringList{"1e30", "130", "1e30"}
+            << QStringList{"-119", "-119", " 880", "", "-119", "-107", " 10", "-119", "-119", " 880", ""} << ""
+            << 0 << 2;
     }
     void weight_gain()
     {
@@ -201,6 +217,7 @@ private slots:
         QFETCH(QStringList, trail);
         QFETCH(QString, percent);
         QFETCH(int, totalGained);
+        QFETCH(int, told);
         Fixture f;
         f.setNormalWeight(normal);
         QStringList seen;
@@ -214,6 +231,36 @@ private slots:
         QCOMPARE(seen, trail);
         QCOMPARE(f.p->t2TotalOfAve->text(), percent);
         QCOMPARE(int(f.p->TotalGained), totalGained);
+        QCOMPARE(f.env.dialogs.messages.size(), told);
+        for (const RecordingDialogs::Message &m : f.env.dialogs.messages) {
+            QVERIFY2(m.text.contains(QStringLiteral("is out of range")), qPrintable(m.text));
+            QVERIFY(m.text.startsWith(normal == QStringLiteral("40000") ? QStringLiteral("The normal weight \"40000\"")
+                                                                         : QStringLiteral("The weight \"")));
+            QCOMPARE(m.icon, MsgIcon::Information);
+        }
+    }
+
+    // The percentage is the one of the total gained shown, also when the
+    // user types the total; an emptied total leaves no percentage.
+    void percentage_follows_a_typed_total()
+    {
+        Fixture f;
+        f.setNormalWeight(QStringLiteral("120"));
+        focusByTab(f.p->t2CurrentWeight);
+        QTest::keyClicks(f.p->t2CurrentWeight, QStringLiteral("135"));
+        QCOMPARE(f.p->t2TotalOfAve->text(), QStringLiteral(" 55%"));
+        focusByTab(f.p->t2AmountGained);
+        QTest::keyClicks(f.p->t2AmountGained, QStringLiteral("20"));
+        QCOMPARE(f.p->t2TotalOfAve->text(), QStringLiteral(" 74%"));
+        QCOMPARE(int(f.p->TotalGained), 20);
+        QTest::keyClick(f.p->t2AmountGained, Qt::Key_Backspace);
+        QTest::keyClick(f.p->t2AmountGained, Qt::Key_Backspace);
+        QVERIFY(f.p->t2TotalOfAve->text().isEmpty());
+        // A screen reader hears the caption alone.
+        QCOMPARE(QAccessible::queryAccessibleInterface(f.p->t2TotalOfAve)->text(QAccessible::Name),
+                 QStringLiteral("Percentage of total average weight gain:"));
+        QTest::keyClicks(f.p->t2AmountGained, QStringLiteral("-10"));
+        QCOMPARE(f.p->t2TotalOfAve->text(), QStringLiteral("-38%"));
         QVERIFY(f.env.dialogs.messages.isEmpty());
     }
 
@@ -221,27 +268,32 @@ private slots:
     // out to, and its percentage whatever the sign.
     void loaded_gain_data()
     {
+        QTest::addColumn<QString>("weight");
         QTest::addColumn<QString>("gained");
         QTest::addColumn<QString>("percent");
-        QTest::newRow("0") << " 0" << " 0%";
-        QTest::newRow("-10 drops downward") << "-10" << "-38%";
-        QTest::newRow("-27") << "-27" << "-100%";
-        QTest::newRow("15") << " 15" << " 55%";
-        QTest::newRow("unit after") << "20 lbs" << " 74%";
+        QTest::newRow("0") << "135" << " 0" << " 0%";
+        QTest::newRow("-10 drops downward") << "135" << "-10" << "-38%";
+        QTest::newRow("-27") << "135" << "-27" << "-100%";
+        QTest::newRow("15") << "135" << " 15" << " 55%";
+        QTest::newRow("unit after") << "135" << "20 lbs" << " 74%";
+        QTest::newRow("none stored, none shown") << "135" << "" << "";
+        QTest::newRow("stored weight past 16 bits, told of nothing") << "1e308" << " 15" << " 55%";
     }
     void loaded_gain()
     {
+        QFETCH(QString, weight);
         QFETCH(QString, gained);
         QFETCH(QString, percent);
         Appointment a = Jan5;
-        a.weight = QStringLiteral("135");
+        a.weight = weight;
         a.gained = gained;
         Fixture f({a});
         f.setNormalWeight(QStringLiteral("120"));
         f.clickLine(0);
-        QCOMPARE(f.p->t2CurrentWeight->text(), QStringLiteral("135"));
+        QCOMPARE(f.p->t2CurrentWeight->text(), weight);
         QCOMPARE(f.p->t2AmountGained->text(), gained);
         QCOMPARE(f.p->t2TotalOfAve->text(), percent);
+        QVERIFY(f.env.dialogs.messages.isEmpty());
     }
 
     void first_save_into_empty_table_adds()
@@ -398,9 +450,10 @@ private slots:
         QVERIFY(f.p->t2AppointmentDate->isEnabled());
         QVERIFY(f.p->t2AppointmentDate->hasFocus());
         QCOMPARE(f.fields(), QStringList(8));
-        // Neither the delete button nor the percentage is touched.
+        // The delete button keeps its place; no total, so no percentage.
         QVERIFY(!f.p->t2DeleteAppointment->isHidden());
-        QCOMPARE(f.p->t2TotalOfAve->text(), QStringLiteral(" 37%"));
+        QVERIFY(f.p->t2TotalOfAve->text().isEmpty());
+        QCOMPARE(int(f.p->TotalGained), 0);
         f.type(Feb2);
         f.save();
         QCOMPARE(f.stored().size(), 2);
@@ -630,7 +683,7 @@ private slots:
         Fixture f({Jan5, Feb2, Mar9});
         f.setNormalWeight(QStringLiteral("120"));
         f.clickLine(1);
-        const QString percent = f.p->t2TotalOfAve->text();
+        QCOMPARE(f.p->t2TotalOfAve->text(), QStringLiteral(" 55%"));
         const QStringList before = f.stored();
         f.click(f.p->t2DeleteAppointment);
         QVERIFY(f.env.dialogs.messages.isEmpty());
@@ -642,7 +695,7 @@ private slots:
         QVERIFY(f.p->t2DeleteAppointment->isHidden());
         QVERIFY(!f.p->t2AppointmentDate->isEnabled());
         QVERIFY(!f.p->NewAppointment);
-        QCOMPARE(f.p->t2TotalOfAve->text(), percent);
+        QVERIFY(f.p->t2TotalOfAve->text().isEmpty());
 
         // The date stays locked and empty, so a save now has no key.
         f.save();

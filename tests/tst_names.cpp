@@ -48,6 +48,15 @@ const DictionaryRow Dictionary[] = {
 const QStringList AllBoys = {"Aidan", "Bjorn", "David", "Éamon", "Kelly", "Padraig"};
 const QStringList AllGirls = {"Ada", "Ada", "anna", "Kelly", "Shannon", "Siobhan", "Zoe"};
 
+void addName(PlannerDb &db, const DictionaryRow &r)
+{
+    db.addRow(QStringLiteral("Baby_Name"), {{QStringLiteral("Name"), QString::fromUtf8(r.name)},
+                                            {QStringLiteral("Boy"), QByteArray(r.sex).contains('B')},
+                                            {QStringLiteral("Girl"), QByteArray(r.sex).contains('G')},
+                                            {QStringLiteral("Origin"), QString::fromUtf8(r.origin)},
+                                            {QStringLiteral("Meaning"), QString::fromUtf8(r.meaning)}});
+}
+
 QStringList entries(const QComboBox *c)
 {
     QStringList out;
@@ -76,12 +85,7 @@ struct NamesFixture {
         PlannerDb &db = w->db();
         db.execute(QStringLiteral("DELETE FROM Baby_Name"));
         for (const DictionaryRow &r : Dictionary)
-            db.addRow(QStringLiteral("Baby_Name"),
-                      {{QStringLiteral("Name"), QString::fromUtf8(r.name)},
-                       {QStringLiteral("Boy"), QByteArray(r.sex).contains('B')},
-                       {QStringLiteral("Girl"), QByteArray(r.sex).contains('G')},
-                       {QStringLiteral("Origin"), QString::fromUtf8(r.origin)},
-                       {QStringLiteral("Meaning"), QString::fromUtf8(r.meaning)}});
+            addName(db, r);
         page = w->namesPage();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -298,28 +302,49 @@ private slots:
         QCOMPARE(entries(p->t1GnamesCombo), AllGirls);
     }
 
+    // The meaning of a name picked, or typed and Enter pressed. With an
+    // origin picked it is that origin's row of the list's sex; under "All"
+    // the first row of that name.
     void meaning_on_pick_and_on_enter_data()
     {
+        QTest::addColumn<QString>("origin");
         QTest::addColumn<bool>("boysList");
         QTest::addColumn<bool>("typed");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("meaning");
-        QTest::newRow("picked boy") << true << false << "Aidan" << "little fiery one";
-        QTest::newRow("picked girl") << false << false << "Siobhan" << "God is gracious";
-        QTest::newRow("typed boy, Enter") << true << true << "Padraig" << "noble";
-        QTest::newRow("typed girl, Enter") << false << true << "Zoe" << "life";
-        QTest::newRow("letter case as the database compares") << true << true << "DAVID" << "beloved";
-        QTest::newRow("a girl's name typed into the boys' list") << true << true << "Shannon" << "old river";
-        QTest::newRow("several rows: the first") << false << false << "Ada" << "noble";
+        QTest::newRow("picked boy") << "All" << true << false << "Aidan" << "little fiery one";
+        QTest::newRow("picked girl") << "All" << false << false << "Siobhan" << "God is gracious";
+        QTest::newRow("typed boy, Enter") << "All" << true << true << "Padraig" << "noble";
+        QTest::newRow("typed girl, Enter") << "All" << false << true << "Zoe" << "life";
+        QTest::newRow("letter case as the database compares") << "All" << true << true << "DAVID" << "beloved";
+        QTest::newRow("a girl's name typed into the boys' list") << "All" << true << true << "Shannon" << "old river";
+        QTest::newRow("several rows: the first") << "All" << false << false << "Ada" << "noble";
+        QTest::newRow("Welsh: the Welsh Eira") << "Welsh" << false << false << "Eira" << "snow";
+        QTest::newRow("Scandinavian Eira") << "Scandinavian" << false << false << "Eira" << "protection";
+        QTest::newRow("All: the first Eira") << "All" << false << false << "Eira" << "protection";
+        QTest::newRow("Hebrew Ada") << "Hebrew" << false << false << "Ada" << "ornament";
+        QTest::newRow("Old German Ada") << "Old German" << false << false << "Ada" << "noble";
+        QTest::newRow("boys' list: the boy's row") << "Hebrew" << true << false << "Jordan" << "flowing down";
+        QTest::newRow("girls' list: the girl's row") << "Hebrew" << false << false << "Jordan" << "descend";
+        QTest::newRow("origin, typed, Enter, letter case ignored") << "Welsh" << false << true << "eira" << "snow";
+        QTest::newRow("typed name not of that origin") << "Welsh" << false << true << "Zoe" << "";
+        QTest::newRow("typed girl's name in the boys' list") << "Welsh" << true << true << "Eira" << "";
     }
     void meaning_on_pick_and_on_enter()
     {
+        QFETCH(QString, origin);
         QFETCH(bool, boysList);
         QFETCH(bool, typed);
         QFETCH(QString, name);
         QFETCH(QString, meaning);
         NamesFixture f;
         NamesPage *p = f.page;
+        for (const DictionaryRow &r : {DictionaryRow{"Eira", "G", "Scandinavian", "protection"},
+                                       DictionaryRow{"Eira", "G", "Welsh", "snow"},
+                                       DictionaryRow{"Jordan", "B", "Hebrew", "flowing down"},
+                                       DictionaryRow{"Jordan", "G", "Hebrew", "descend"}})
+            addName(f.w->db(), r);
+        f.pick(p->t1OriginCombo, origin);
         QComboBox *list = boysList ? p->t1BnamesCombo : p->t1GnamesCombo;
         if (typed) {
             f.type(list, name);
@@ -330,6 +355,19 @@ private slots:
         }
         QCOMPARE(p->t1meaningofName->text(), meaning);
         QVERIFY(f.env.dialogs.messages.isEmpty());
+    }
+
+    // The lists hold the origin last picked; an origin only typed over it
+    // changes neither the lists nor the meanings.
+    void meaning_follows_the_origin_picked_not_typed()
+    {
+        NamesFixture f;
+        NamesPage *p = f.page;
+        addName(f.w->db(), {"Ada", "G", "Welsh", "Welsh Ada"});
+        f.pick(p->t1OriginCombo, QStringLiteral("Hebrew"));
+        f.type(p->t1OriginCombo, QStringLiteral("Welsh"));
+        f.pick(p->t1GnamesCombo, QStringLiteral("Ada"));
+        QCOMPARE(p->t1meaningofName->text(), QStringLiteral("ornament"));
     }
 
     void an_unknown_name_leaves_the_meaning()
@@ -570,15 +608,72 @@ private slots:
         QCOMPARE(entries(p->t1SelectLst), listed);
     }
 
-    void a_name_kept_twice_is_listed_twice()
+    // A first and middle name already kept for that sex is not kept again,
+    // and the user is told; `second` is typed after "Anna Marie" was kept
+    // as a girl's name.
+    void a_name_already_kept_is_not_kept_again_data()
     {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("middle");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("the same again (a double click)")
+            << "Anna" << "Marie" << "girl" << QStringList{"Anna|Marie|G"}
+            << "\"Anna Marie\" is already on your list of selected girls' names, so it was not added again.";
+        QTest::newRow("letter case ignored") << "ANNA" << "marie" << "girl" << QStringList{"Anna|Marie|G"}
+                                             << "\"ANNA marie\" is already on your list of selected girls' "
+                                                "names, so it was not added again.";
+        QTest::newRow("neither option counts as a girl")
+            << "Anna" << "Marie" << "" << QStringList{"Anna|Marie|G"}
+            << "\"Anna Marie\" is already on your list of selected girls' names, so it was not added again.";
+        QTest::newRow("as a boy's name it is new")
+            << "Anna" << "Marie" << "boy" << QStringList{"Anna|Marie|G", "Anna|Marie|B"} << "";
+        QTest::newRow("another middle name") << "Anna" << "Rose" << "girl"
+                                             << QStringList{"Anna|Marie|G", "Anna|Rose|G"} << "";
+        QTest::newRow("no middle name") << "Anna" << "" << "girl" << QStringList{"Anna|Marie|G", "Anna||G"} << "";
+    }
+    void a_name_already_kept_is_not_kept_again()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, middle);
+        QFETCH(QString, option);
+        QFETCH(QStringList, kept);
+        QFETCH(QString, told);
         NamesFixture f;
         NamesPage *p = f.page;
         f.click(p->t1GirlChk);
         f.type(p->t1FnameCombo, QStringLiteral("Anna"));
         p->t1MnameCombo->setEditText(QStringLiteral("Marie"));
         f.click(p->ct1Select);
+        QVERIFY(f.env.dialogs.messages.isEmpty());
+        if (option == u"boy")
+            f.click(p->t1BoyChk);
+        else if (option.isEmpty())
+            f.pick(p->t1OriginCombo, QStringLiteral("All"));  // clears both options
+        f.type(p->t1FnameCombo, first);
+        p->t1MnameCombo->setEditText(middle);
         f.click(p->ct1Select);
+        QCOMPARE(f.kept(), kept);
+        if (told.isEmpty()) {
+            QVERIFY(f.env.dialogs.messages.isEmpty());
+        } else {
+            QCOMPARE(f.env.dialogs.messages.size(), 1);
+            QCOMPARE(f.env.dialogs.messages.first().text, told);
+            QCOMPARE(f.env.dialogs.messages.first().icon, MsgIcon::Information);
+        }
+        f.click(p->t1cGirls);
+        QCOMPARE(p->t1SelectLst->findItems(QStringLiteral("Anna Marie"), Qt::MatchExactly).size(), 1);
+    }
+
+    // A name that an older planner holds twice is listed twice, and each
+    // entry deletes only itself.
+    void a_name_stored_twice_is_listed_twice()
+    {
+        NamesFixture f;
+        NamesPage *p = f.page;
+        f.keep("Anna", "Marie", false);
+        f.keep("Anna", "Marie", false);
         f.click(p->t1cGirls);
         QCOMPARE(entries(p->t1SelectLst), (QStringList{"Anna Marie", "Anna Marie"}));
         f.clickEntry(QStringLiteral("Anna Marie"));

@@ -188,8 +188,8 @@ private slots:
         QCOMPARE(accessibleText(f.p->t6Notestxt, QAccessible::Name), QStringLiteral("Personal Notes"));
     }
 
-    // The page is in front, unfilled, at start-up: a note begun there
-    // survives the first visit's fill, and only "Add Entry" stores it.
+    // The page is filled when the window first shows; a note begun on it
+    // before that survives the fill, and only "Add Entry" stores it.
     void note_begun_before_the_first_visit_is_kept_data()
     {
         QTest::addColumn<bool>("addEntry");
@@ -205,14 +205,13 @@ private slots:
         TestEnv env;
         FrmBaby &w = env.start();
         w.db().execute(QStringLiteral("INSERT INTO Notes VALUES ('2001-01-05', 'fifth'), ('2000-12-31', 'eve')"));
+        NotesPage *p = w.notesPage();
+        if (addEntry)
+            p->t6commands[2]->click();
+        QTest::keyClicks(p->t6Notestxt, typed);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QApplication::setActiveWindow(&w);
-        NotesPage *p = w.notesPage();
-        if (addEntry)
-            QTest::mouseClick(p->t6commands[2], Qt::LeftButton);
-        focusByTab(p->t6Notestxt);
-        QTest::keyClicks(p->t6Notestxt, typed);
         QTest::mouseClick(w.SSTab1()->tabButton(0), Qt::LeftButton);
         QTest::mouseClick(w.SSTab1()->tabButton(5), Qt::LeftButton);
         QVERIFY(w.state().TipsPageLoaded);
@@ -238,15 +237,20 @@ private slots:
         TestEnv env;
         FrmBaby &w = env.start();
         w.db().execute(QStringLiteral("INSERT INTO Notes VALUES ('2001-01-05', 'fifth'), ('2000-12-31', 'eve')"));
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
         NotesPage *p = w.notesPage();
-        QCOMPARE(w.SSTab1()->currentIndex(), 5);
+        QSignalSpy filled(&w, &FrmBaby::pageFilled);
         QVERIFY(!w.state().TipsPageLoaded);
         QCOMPARE(p->t6DatesCombo->count(), 0);
+        // Page 5 is in front at start-up: it is filled as the window shows.
+        w.show();
+        QCOMPARE(w.SSTab1()->currentIndex(), 5);
+        QVERIFY(w.state().TipsPageLoaded);
+        QCOMPARE(filled.count(), 1);
+        QCOMPARE(filled.first().first().toInt(), 5);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.SSTab1()->setCurrentIndex(0);
         w.SSTab1()->setCurrentIndex(5);
-        QVERIFY(w.state().TipsPageLoaded);
+        QCOMPARE(filled.count(), 1);
         QCOMPARE(p->t6DatesCombo->count(), 2);
         QCOMPARE(p->t6DatesCombo->currentText(), QStringLiteral("31-Dec-00"));
         QCOMPARE(exactText(p->t6Notestxt), QStringLiteral("eve"));
@@ -256,6 +260,11 @@ private slots:
         p->t6Notestxt->setPlainText(QStringLiteral("being typed"));
         w.SSTab1()->setCurrentIndex(2);
         w.SSTab1()->setCurrentIndex(5);
+        // Hidden and shown again (minimised and restored), too.
+        w.hide();
+        w.show();
+        QCOMPARE(std::count_if(filled.cbegin(), filled.cend(), [](const QList<QVariant> &a) { return a.first() == 5; }),
+                 1);
         QCOMPARE(p->t6DatesCombo->count(), 2);
         QCOMPARE(exactText(p->t6Notestxt), QStringLiteral("being typed"));
         QVERIFY(env.dialogs.messages.isEmpty());
@@ -357,45 +366,110 @@ private slots:
         QVERIFY(f.p->NewNotePending);
         QCOMPARE(f.p->t6EntryDatetxt->text(), QStringLiteral("10-Jan-01"));
         QVERIFY(f.text().isEmpty());
-        QCOMPARE(f.list()->currentIndex(), 1);
+        // The note shown before is no longer picked.
+        QCOMPARE(f.list()->currentIndex(), -1);
+        QVERIFY(f.list()->currentText().isEmpty());
         f.typeNote(QStringLiteral("today's note"));
         f.save();
         QVERIFY(f.messages().isEmpty());
         QVERIFY(!f.p->NewNotePending);
         QCOMPARE(f.storedNote("2001-01-10"), QStringLiteral("today's note"));
         QCOMPARE(f.entries(), (QStringList{"31-Dec-00", "05-Jan-01", "10-Jan-01", "20-Jan-01"}));
-        // Re-selected by position: the entry at 1 is shown again.
-        QCOMPARE(f.list()->currentIndex(), 1);
-        QCOMPARE(f.text(), QStringLiteral("the fifth"));
+        // The note just saved is the one picked.
+        QCOMPARE(f.list()->currentText(), QStringLiteral("10-Jan-01"));
+        QCOMPARE(f.text(), QStringLiteral("today's note"));
         QCOMPARE(f.p->t6EntryDatetxt->text(), QStringLiteral("10-Jan-01"));
     }
 
-    void new_note_before_selection_shows_at_old_position()
+    // After every save the note saved is picked, by its day, so what the
+    // user does next acts on the note they see. `steps` are what the user
+    // does: "pick N", "add", "date TEXT" (typed over the entry date),
+    // "type TEXT" (typed at the end of the note), "save", "delete".
+    void the_note_shown_is_the_one_acted_on_data()
     {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("picked");  // the list's text at the end
+        QTest::addColumn<QString>("shown");   // the note field at the end
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<int>("told");        // messages shown
+        QTest::newRow("a new note dated before the one shown, then deleted")
+            << QStringList{"pick 1", "add", "date 1/10/2001", "type new", "save", "delete"} << "" << ""
+            << QStringList{"2001-01-05|fifth", "2001-01-20|twentieth"} << 0;
+        QTest::newRow("a new note, saved, typed on and saved again")
+            << QStringList{"pick 0", "add", "date 1/10/2001", "type new", "save", "type  and more", "save"}
+            << "10-Jan-01" << "new and more"
+            << QStringList{"2001-01-05|fifth", "2001-01-10|new and more", "2001-01-20|twentieth"} << 0;
+        QTest::newRow("the first note ever, saved twice")
+            << QStringList{"pick 0", "delete", "pick 0", "delete", "add", "type first", "save", "type !", "save"}
+            << "10-Jan-01"
+            << "first!" << QStringList{"2001-01-10|first!"} << 0;
+        QTest::newRow("an edited note, saved twice")
+            << QStringList{"pick 1", "type  again", "save", "type  and again", "save"} << "20-Jan-01"
+            << "twentieth again and again" << QStringList{"2001-01-05|fifth", "2001-01-20|twentieth again and again"}
+            << 0;
+        QTest::newRow("Add Entry, then Delete Entry")
+            << QStringList{"pick 1", "add", "delete"} << "" << ""
+            << QStringList{"2001-01-05|fifth", "2001-01-20|twentieth"} << 1;
+        QTest::newRow("Add Entry, typed, then Delete Entry")
+            << QStringList{"pick 0", "add", "type kept", "delete"} << "" << "kept"
+            << QStringList{"2001-01-05|fifth", "2001-01-20|twentieth"} << 1;
+        QTest::newRow("Add Entry, a pick, then Save Entry edits the pick")
+            << QStringList{"add", "pick 1", "type !", "save"} << "20-Jan-01" << "twentieth!"
+            << QStringList{"2001-01-05|fifth", "2001-01-20|twentieth!"} << 0;
+    }
+    void the_note_shown_is_the_one_acted_on()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, picked);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, stored);
+        QFETCH(int, told);
         Fixture f(Notes{{"2001-01-05", "fifth"}, {"2001-01-20", "twentieth"}});
-        f.pick(1);
-        f.add();
-        f.p->t6EntryDatetxt->setText(QStringLiteral("1/10/2001"));
-        f.typeNote(QStringLiteral("the new one"));
-        f.save();
-        QVERIFY(f.messages().isEmpty());
-        QCOMPARE(f.entries(), (QStringList{"05-Jan-01", "10-Jan-01", "20-Jan-01"}));
-        QCOMPARE(f.list()->currentIndex(), 1);
-        QCOMPARE(f.text(), QStringLiteral("the new one"));
+        for (const QString &step : steps) {
+            const QString arg = step.section(u' ', 1);
+            if (step.startsWith(u"pick")) {
+                f.pick(arg.toInt());
+            } else if (step == u"add") {
+                f.add();
+            } else if (step.startsWith(u"date")) {
+                focusByTab(f.p->t6EntryDatetxt);
+                QTest::keyClicks(f.p->t6EntryDatetxt, arg);
+            } else if (step.startsWith(u"type")) {
+                f.p->t6Notestxt->setFocus(Qt::MouseFocusReason);
+                f.p->t6Notestxt->moveCursor(QTextCursor::End);
+                QTest::keyClicks(f.p->t6Notestxt, arg);
+            } else if (step == u"save") {
+                f.save();
+            } else if (step == u"delete") {
+                f.remove();
+            }
+        }
+        QCOMPARE(f.list()->currentText(), picked);
+        QCOMPARE(f.text(), shown);
+        QCOMPARE(f.stored(), stored);
+        QCOMPARE(f.messages().size(), told);
+        if (told)
+            QCOMPARE(f.messages().first().text, QStringLiteral("Please pick the date of the note you want to delete."));
     }
 
-    void save_with_nothing_picked_adds_and_picks_nothing()
+    // In tips mode too the tip saved stays picked.
+    void a_saved_tip_stays_picked()
     {
         Fixture f;
-        QCOMPARE(f.list()->count(), 0);
-        f.add();
-        f.typeNote(QStringLiteral("first ever"));
+        f.w->db().execute(QStringLiteral("DELETE FROM Tips"));
+        f.w->db().execute(QStringLiteral("INSERT INTO Tips VALUES ('Beans', 'b'), ('Zinc', 'z'), ('apples', 'a')"));
+        f.showTips();
+        f.pick(2);
+        f.p->t6Notestxt->moveCursor(QTextCursor::End);
+        QTest::keyClicks(f.p->t6Notestxt, QStringLiteral(" every day"));
         f.save();
         QVERIFY(f.messages().isEmpty());
-        QCOMPARE(f.stored(), QStringList{"2001-01-10|first ever"});
-        QCOMPARE(f.entries(), QStringList{"10-Jan-01"});
-        QCOMPARE(f.list()->currentIndex(), -1);
-        QCOMPARE(f.text(), QStringLiteral("first ever"));
+        QCOMPARE(f.list()->currentText(), QStringLiteral("Zinc"));
+        QTest::keyClicks(f.p->t6Notestxt, QStringLiteral("!"));
+        f.save();
+        QVERIFY(f.messages().isEmpty());
+        QCOMPARE(f.w->db().select(QStringLiteral("SELECT TipNotes FROM Tips WHERE Tip = 'Zinc'")).first().value(0),
+                 QVariant(QStringLiteral("z every day!")));
     }
 
     // The same date twice: the message of its own, nothing stored, and the
@@ -418,7 +492,7 @@ private slots:
             QCOMPARE(f.stored(), before);
             QVERIFY(f.p->NewNotePending);
             QCOMPARE(f.text(), QStringLiteral("second note that day"));
-            QCOMPARE(f.list()->currentIndex(), 0);
+            QCOMPARE(f.list()->currentIndex(), -1);
         }
         // Another date, and the same addition goes in.
         f.p->t6EntryDatetxt->setText(QStringLiteral("6-Jan-01"));
@@ -622,7 +696,8 @@ private slots:
             QVERIFY2(m.contains(tip), qPrintable(m));
         QCOMPARE(f.stored(), before);
         QCOMPARE(f.text(), text);
-        QCOMPARE(f.list()->currentIndex(), 1);
+        // "Add Entry" leaves no entry picked.
+        QCOMPARE(f.list()->currentIndex(), pending ? -1 : 1);
         QCOMPARE(f.p->NewNotePending, pending);
         QVERIFY(f.w->db().database().transaction());
         QVERIFY(f.w->db().database().commit());

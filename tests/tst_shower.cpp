@@ -531,9 +531,87 @@ private slots:
         QVERIFY(!selectedLine(f.p->t4GuestsLst));
         QCOMPARE(f.shown(), rowText({}));
         QVERIFY(f.p->t4cDeleteRecord->isHidden());
-        // The names stay locked; the new state is not touched.
-        QVERIFY(!f.p->t4LastName->isEnabled());
+        // The names are free for the next guest; the new state is not touched.
+        QVERIFY(f.p->t4LastName->isEnabled() && f.p->t4FirstName->isEnabled());
         QVERIFY(!f.p->NewGuest);
+    }
+
+    // A save needs a last or a first name: without one nothing is stored,
+    // the user is told, and what was typed stays, with the focus in "Last
+    // Name:". `before` is what the user did first.
+    void a_guest_needs_a_name_data()
+    {
+        QTest::addColumn<QString>("before");  // "new", "delete" or "" (a page just shown)
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("New Record, no names") << "new" << "" << "" << false;
+        QTest::newRow("New Record, blanks only") << "new" << "  " << "   " << false;
+        QTest::newRow("after a delete, no names") << "delete" << "" << "" << false;
+        QTest::newRow("empty table, no names") << "" << "" << "" << false;
+        QTest::newRow("last name only") << "new" << "Stone" << "" << true;
+        QTest::newRow("first name only") << "new" << "" << "Kim" << true;
+        QTest::newRow("after a delete, a new guest") << "delete" << "Stone" << "Kim" << true;
+    }
+    void a_guest_needs_a_name()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, last);
+        QFETCH(QString, first);
+        QFETCH(bool, stored);
+        Fixture f(before.isEmpty() ? QList<Guest>{} : QList<Guest>{Young, Miller});
+        if (before == u"new") {
+            f.newRecord();
+        } else if (before == u"delete") {
+            f.clickLine(QStringLiteral("Miller Carl"));
+            f.click(f.p->t4cDeleteRecord);
+        }
+        const QStringList rows = f.stored();
+        const QStringList lines = f.lines();
+        QVERIFY(f.p->t4LastName->isEnabled() && f.p->t4FirstName->isEnabled());
+        focusByTab(f.p->t4LastName);
+        QTest::keyClicks(f.p->t4LastName, last);
+        focusByTab(f.p->t4FirstName);
+        QTest::keyClicks(f.p->t4FirstName, first);
+        focusByTab(f.p->t4City);
+        QTest::keyClicks(f.p->t4City, QStringLiteral("Dover"));
+        f.save();
+        if (stored) {
+            QVERIFY(f.env.dialogs.messages.isEmpty());
+            QCOMPARE(f.stored().size(), rows.size() + 1);
+            QVERIFY(f.lines().contains(last + u' ' + first));
+            return;
+        }
+        QCOMPARE(f.env.dialogs.messages.size(), 1);
+        QCOMPARE(f.env.dialogs.messages.first().text,
+                 QStringLiteral("Please type the guest's last name or first name before you save."));
+        QCOMPARE(f.env.dialogs.messages.first().icon, MsgIcon::Information);
+        QCOMPARE(f.stored(), rows);
+        QCOMPARE(f.lines(), lines);
+        QCOMPARE(f.p->t4LastName->text(), last);
+        QCOMPARE(f.p->t4City->text(), QStringLiteral("Dover"));
+        QVERIFY(f.p->t4LastName->hasFocus());
+        // Named, the same guest goes in.
+        QTest::keyClicks(f.p->t4LastName, QStringLiteral("Stone"));
+        f.save();
+        QCOMPARE(f.env.dialogs.messages.size(), 1);
+        QCOMPARE(f.stored().size(), rows.size() + 1);
+    }
+
+    // A guest an older planner keeps without names is shown with its names
+    // locked; a save asks for a name and frees the fields to type one.
+    void a_nameless_stored_guest_can_be_named()
+    {
+        Fixture f({Young, {"", ""}});
+        f.clickLine(QStringLiteral(" "));
+        QVERIFY(!f.p->t4LastName->isEnabled());
+        f.save();
+        QCOMPARE(f.env.dialogs.messages.size(), 1);
+        QVERIFY(f.p->t4LastName->isEnabled() && f.p->t4FirstName->isEnabled());
+        QTest::keyClicks(f.p->t4LastName, QStringLiteral("Stone"));
+        f.save();
+        QCOMPARE(f.env.dialogs.messages.size(), 1);
+        QCOMPARE(f.stored(), (QStringList{rowText(Young), rowText({"Stone", ""})}));
     }
 
     // Rows an older file holds twice: a delete takes only the one shown.

@@ -30,6 +30,14 @@ private slots:
         QTest::newRow("no number") << "lbs 135" << 0.0;
         QTest::newRow("sign only") << "-" << 0.0;
         QTest::newRow("second point ends it") << "1.2.3" << 1.2;
+        // The words for the special values are text, not numbers.
+        QTest::newRow("nan") << "nan" << 0.0;
+        QTest::newRow("NaN") << "NaN" << 0.0;
+        QTest::newRow("inf") << "inf" << 0.0;
+        QTest::newRow("-inf") << "-inf" << 0.0;
+        QTest::newRow("infinity") << "infinity" << 0.0;
+        QTest::newRow("Infinity after a sign") << "+Infinity 5" << 0.0;
+        QTest::newRow("digits before inf") << "12inf" << 12.0;
     }
     void leadingNumber()
     {
@@ -87,12 +95,52 @@ private slots:
         QTest::newRow("rounds") << "2.345" << "2.35";
         QTest::newRow("not a number") << "about 10" << "about 10";
         QTest::newRow("empty") << "" << "";
+        QTest::newRow("nan") << "nan" << "nan";
+        QTest::newRow("inf") << "inf" << "inf";
+        QTest::newRow("-inf") << "-inf" << "-inf";
+        QTest::newRow("infinity") << "Infinity" << "Infinity";
+        QTest::newRow("exponent") << "1e3" << "1000.00";
+        QTest::newRow("the largest cost") << "1000000000" << "1000000000.00";
+        QTest::newRow("past the largest cost") << "1000000000.01" << "1000000000.01";
+        QTest::newRow("1e308 is not spelled out") << "1e308" << "1e308";
+        QTest::newRow("far below zero") << "-1e20" << "-1e20";
+        QTest::newRow("past a double") << "1e999" << "1e999";
     }
     void costText()
     {
         QFETCH(QString, text);
         QFETCH(QString, shown);
         QCOMPARE(nurvane::costText(text), shown);
+    }
+
+    // What a save compares with MaxCost; nothing for a text that is no
+    // decimal number.
+    void costNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("isNumber");
+        QTest::addColumn<double>("value");
+        QTest::newRow("plain") << "12.5" << true << 12.5;
+        QTest::newRow("blanks around") << " 7 " << true << 7.0;
+        QTest::newRow("exponent") << "1e308" << true << 1e308;
+        QTest::newRow("negative") << "-3" << true << -3.0;
+        QTest::newRow("nan") << "nan" << false << 0.0;
+        QTest::newRow("inf") << "inf" << false << 0.0;
+        QTest::newRow("infinity") << "infinity" << false << 0.0;
+        QTest::newRow("-infinity") << "-INFINITY" << false << 0.0;
+        QTest::newRow("past a double") << "1e999" << false << 0.0;
+        QTest::newRow("words") << "about 10" << false << 0.0;
+        QTest::newRow("empty") << "" << false << 0.0;
+    }
+    void costNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, isNumber);
+        QFETCH(double, value);
+        const std::optional<double> v = nurvane::costNumber(text);
+        QCOMPARE(v.has_value(), isNumber);
+        if (isNumber)
+            QCOMPARE(*v, value);
     }
 
     void costText_follows_decimal_separator()
@@ -123,6 +171,60 @@ private slots:
         QFETCH(QDate, date);
         const auto d = nurvane::parseDate(text, 2026);
         QCOMPARE(d.value_or(QDate()), date);
+    }
+
+    // A two-digit year is put in its century by the window first, and only
+    // then is the day checked: 29 February exists in 2000, not in 1900 or
+    // 2100.
+    void two_digit_year_then_checked_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pivotYear");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("29-Feb-00") << "29-Feb-00" << 2026 << QDate(2000, 2, 29);
+        QTest::newRow("short form 2/29/00") << "2/29/00" << 2026 << QDate(2000, 2, 29);
+        QTest::newRow("leading zeros 02/29/00") << "02/29/00" << 2026 << QDate(2000, 2, 29);
+        QTest::newRow("lower-case month") << "29-feb-00" << 2026 << QDate(2000, 2, 29);
+        QTest::newRow("one-digit day") << "9-Feb-00" << 2026 << QDate(2000, 2, 9);
+        QTest::newRow("1996 a leap year") << "29-Feb-96" << 2026 << QDate(1996, 2, 29);
+        QTest::newRow("1976 at the window's start") << "29-Feb-76" << 2026 << QDate(1976, 2, 29);
+        QTest::newRow("2075 at the window's end") << "31-Dec-75" << 2026 << QDate(2075, 12, 31);
+        QTest::newRow("no 29th in 2001") << "29-Feb-01" << 2026 << QDate();
+        QTest::newRow("00 is 2100 in a later window") << "29-Feb-00" << 2060 << QDate();
+        QTest::newRow("00 is 1900 in an early window") << "29-Feb-00" << 1940 << QDate();
+        QTest::newRow("00 is 2000 near it") << "2/29/00" << 1960 << QDate(2000, 2, 29);
+        QTest::newRow("no 30th of February") << "30-Feb-00" << 2026 << QDate();
+        QTest::newRow("three-digit year") << "29-Feb-200" << 2026 << QDate();
+    }
+    void two_digit_year_then_checked()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, pivotYear);
+        QFETCH(QDate, date);
+        QCOMPARE(nurvane::parseDate(text, pivotYear).value_or(QDate()), date);
+    }
+
+    void two_digit_year_in_other_regional_forms_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("en_GB") << QLocale(QLocale::English, QLocale::UnitedKingdom) << "29/02/00";
+        QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << "29.02.00";
+        QTest::newRow("de_DE, medium") << QLocale(QLocale::German, QLocale::Germany) << "29-Feb.-00";
+        // Empty: the medium form the notes list shows, in that locale's digits.
+        QTest::newRow("ar_EG, medium") << QLocale(QLocale::Arabic, QLocale::Egypt) << "";
+        QTest::newRow("fr_FR, medium") << QLocale(QLocale::French, QLocale::France) << "";
+    }
+    void two_digit_year_in_other_regional_forms()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, text);
+        QLocale::setDefault(locale);
+        if (text.isEmpty())
+            text = mediumDateText(QDate(2000, 2, 29));
+        const QDate d = nurvane::parseDate(text, 2026).value_or(QDate());
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(d, QDate(2000, 2, 29));
     }
 
     void two_digit_years_stay_within_a_century_of_today()

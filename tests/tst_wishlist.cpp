@@ -6,6 +6,8 @@
 #include "ui/sstab.h"
 #include "data/plannerdb.h"
 #include "platform/twips.h"
+#include "shower/showerpage.h"
+#include "support/pagecheck.h"
 #include "support/testenv.h"
 #include "wishlist/wishlistpage.h"
 
@@ -534,6 +536,9 @@ private slots:
         QTest::newRow("rounded up") << "19.999" << "20.00";
         QTest::newRow("not a number") << "about 20" << "about 20";
         QTest::newRow("empty") << "" << "";
+        QTest::newRow("nan is no number") << "nan" << "nan";
+        QTest::newRow("infinity is no number") << "Infinity" << "Infinity";
+        QTest::newRow("the largest cost") << "1e9" << "1000000000.00";
     }
     void cost_format()
     {
@@ -553,6 +558,54 @@ private slots:
         f.clickLine(0);
         QCOMPARE(f.fields(), (QStringList{"Crib", typed, typed}));
         QVERIFY(f.env.dialogs.messages.isEmpty());
+    }
+
+    // A cost past 1,000,000,000 is refused on the wish list, new or edited:
+    // nothing is stored and the typed text stays. "On hand:" of a category
+    // list is no cost.
+    void a_cost_out_of_range_is_refused_data()
+    {
+        QTest::addColumn<QString>("cost");
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("1e308, new") << "1e308" << false;
+        QTest::newRow("1e308, edited") << "1e308" << true;
+        QTest::newRow("a cent past") << "1000000000.01" << false;
+        QTest::newRow("far below zero") << "-1e20" << true;
+    }
+    void a_cost_out_of_range_is_refused()
+    {
+        QFETCH(QString, cost);
+        QFETCH(bool, edit);
+        Fixture f(Wishes);
+        const QStringList before = f.wishRows();
+        if (edit) {
+            f.clickLine(0);
+            f.p->t5ItemCost->setText(cost);
+            f.save();
+        } else {
+            f.add(QStringLiteral("Crib"), QStringLiteral("Furniture"), cost);
+        }
+        QCOMPARE(f.env.dialogs.messages.size(), 1);
+        QCOMPARE(f.env.dialogs.lastText(),
+                 QStringLiteral("The cost \"%1\" is out of range, so the item was not saved. A cost can be at most "
+                                "1,000,000,000; please type it in figures, for example 12.50.")
+                     .arg(cost));
+        QCOMPARE(f.env.dialogs.messages.first().icon, MsgIcon::Information);
+        QCOMPARE(f.wishRows(), before);
+        QCOMPARE(f.p->t5ItemCost->text(), cost);
+        QVERIFY(f.p->t5ItemCost->hasFocus());
+        QCOMPARE(f.p->AddingNewItem, !edit);
+        // Corrected, the same save goes in.
+        f.p->t5ItemCost->setText(QStringLiteral("99.5"));
+        f.save();
+        QCOMPARE(f.env.dialogs.messages.size(), 1);
+        QCOMPARE(f.p->t5ItemCost->text(), QStringLiteral("99.50"));
+        QCOMPARE(f.wishRows().size(), before.size() + (edit ? 0 : 1));
+        // The same text on a category list is an amount, stored as typed.
+        f.pick(BabyMisc);
+        f.add(QStringLiteral("Wipes"), QStringLiteral("1"), cost);
+        QCOMPARE(f.env.dialogs.messages.size(), 1);
+        QCOMPARE(f.itemRows(), QStringList{"Wipes|Baby Misc.|1|" + cost});
     }
 
     // A save with nothing stored yet adds, "Add Item" or not.
@@ -586,13 +639,101 @@ private slots:
         QCOMPARE(f.wishRows(), wishes + QStringList{"Blanket|0|0|Bedding|20"});
         QCOMPARE(f.itemRows(), items);
         QCOMPARE(f.lines(), (QStringList{"Bib", "Blanket", "Crib sheet", "Zipper suit"}));
-        // The values of an item just deleted bring it back.
-        f.clickLine(0);
+        QVERIFY(f.env.dialogs.messages.isEmpty());
+    }
+
+    // The record buttons act only on what the page shows: after "Add Item"
+    // no line is picked and there is nothing to delete; after a delete the
+    // fields are empty and the page free, so nothing deleted comes back.
+    void record_buttons_act_on_what_is_shown_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("action");  // after a click on the second line
+        for (const QString &list : {WishListPage::WishList, BabyMisc})
+            for (const char *action : {"add item", "delete, then save", "delete, then a new item"})
+                QTest::addRow("%s, %s", qPrintable(list), action) << list << QString::fromLatin1(action);
+    }
+    void record_buttons_act_on_what_is_shown()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, action);
+        Fixture f(Wishes, {{"Rattle", BabyMisc, "1", "0"}, {"Mobile", BabyMisc, "1", "1"}, {"Bath", BabyMisc, "1", "0"}});
+        f.pick(list);
+        const QStringList wishes = f.wishRows(), items = f.itemRows();
+        const auto stored = [&] { return list == WishListPage::WishList ? f.wishRows() : f.itemRows(); };
+        const QStringList before = stored();
+        f.clickLine(1);
+        QVERIFY(!f.p->t5DeleteFromList->isHidden());
+        const QString shownName = f.p->t5WishItem->text();
+        if (action == u"add item") {
+            f.click(f.p->t5cAddItem);
+            QVERIFY(f.p->t5DeleteFromList->isHidden());
+            QVERIFY(!selectedLine(f.p->t5WishItemsLst));
+            QVERIFY(f.p->AddingNewItem);
+            QCOMPARE(f.fields(), QStringList(3));
+            QCOMPARE(stored(), before);
+            QTest::keyClicks(f.p->t5WishItem, QStringLiteral("Socks"));
+            f.save();
+            QCOMPARE(stored().size(), before.size() + 1);
+            QVERIFY(f.lines().contains(shownName));
+            QVERIFY(f.env.dialogs.messages.isEmpty());
+            return;
+        }
         f.click(f.p->t5DeleteFromList);
-        f.save();
-        QCOMPARE(f.wishRows().size(), 4);
-        QCOMPARE(f.wishRows().last(), QStringLiteral("Bib|1|0|Feeding|2.50"));
-        QCOMPARE(f.lines(), (QStringList{"Bib", "Blanket", "Crib sheet", "Zipper suit"}));
+        QCOMPARE(stored().size(), before.size() - 1);
+        QCOMPARE(f.fields(), QStringList(3));
+        QVERIFY(!f.p->t5HaveItemChk->isChecked() && !f.p->t5NecessityChk->isChecked());
+        QVERIFY(f.p->t5WishItem->isEnabled());
+        QVERIFY(!f.p->AddingNewItem);
+        QVERIFY(f.p->t5DeleteFromList->isHidden());
+        const QStringList afterDelete = stored();
+        const QStringList lines = f.lines();
+        if (action == u"delete, then save") {
+            f.save();
+            QCOMPARE(f.env.dialogs.messages.size(), 1);
+            QCOMPARE(f.env.dialogs.lastText(), QStringLiteral("Please type the name of the item before you save it."));
+            QCOMPARE(stored(), afterDelete);
+            QCOMPARE(f.lines(), lines);
+        } else {
+            focusByTab(f.p->t5WishItem);
+            QTest::keyClicks(f.p->t5WishItem, QStringLiteral("Socks"));
+            f.save();
+            QVERIFY(f.env.dialogs.messages.isEmpty());
+            QCOMPARE(stored().size(), afterDelete.size() + 1);
+            QVERIFY(!f.lines().contains(shownName));
+            QVERIFY(f.lines().contains(QStringLiteral("Socks")));
+        }
+        // The other list's rows never change.
+        QCOMPARE(list == WishListPage::WishList ? f.itemRows() : f.wishRows(),
+                 list == WishListPage::WishList ? items : wishes);
+    }
+
+    // The wish and category lists keep the guest list's order: accents and
+    // letter case decide only between names that are otherwise the same.
+    void lists_keep_the_guest_lists_order()
+    {
+        const QStringList names = {"Zebra", "Éclair", "apple", "Ärmel", "eclair", "Ångström", "Öl"};
+        const QStringList listed = {"Ångström", "apple", "Ärmel", "eclair", "Éclair", "Öl", "Zebra"};
+        QList<WishItem> wish;
+        QList<BabyItem> items;
+        for (const QString &name : names) {
+            wish << WishItem{name, false, false, {}, {}};
+            items << BabyItem{name, BabyMisc, "1", "0"};
+        }
+        Fixture f(wish, items, [&names](PlannerDb &db) {
+            for (const QString &name : names)
+                db.addRow(QStringLiteral("Shower"), {{QStringLiteral("Lname"), name}, {QStringLiteral("FName"), name}});
+        });
+        QCOMPARE(f.lines(), listed);
+        f.add(QStringLiteral("Ébène"));
+        QCOMPARE(f.lines().indexOf(QStringLiteral("Ébène")), 3);
+        f.pick(BabyMisc);
+        QCOMPARE(f.lines(), listed);
+        f.w->SSTab1()->setCurrentIndex(3);
+        QStringList guests = lineTexts(f.w->showerPage()->t4GuestsLst);
+        for (QString &line : guests)
+            line = keyOfLine(line);
+        QCOMPARE(guests, listed);
         QVERIFY(f.env.dialogs.messages.isEmpty());
     }
 
@@ -707,8 +848,8 @@ private slots:
         QCOMPARE(f.wishRows(), (QStringList{"Zipper suit|0|1|Clothes|15", "Bib|1|0|Feeding|2.5"}));
         QVERIFY(f.p->t5DeleteFromList->isHidden());
         QVERIFY(!selectedLine(f.p->t5WishItemsLst));
-        // The fields still show what was deleted.
-        QCOMPARE(f.fields(), (QStringList{"Crib sheet", "Bedding", "abc"}));
+        // Nothing of the deleted item stays on the page.
+        QCOMPARE(f.fields(), QStringList(3));
         QVERIFY(f.env.dialogs.messages.isEmpty());
     }
 

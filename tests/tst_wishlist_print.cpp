@@ -336,6 +336,35 @@ private slots:
         QVERIFY(qAbs(category.x - column.x) < 0.5);
     }
 
+    // On paper, too, the lists keep the order they have on screen and the
+    // guest list has: accents and letter case decide only between names
+    // that are otherwise the same.
+    void printed_in_the_lists_order_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("wish list") << "2";
+        QTest::newRow("a category list") << "5";
+    }
+    void printed_in_the_lists_order()
+    {
+        QFETCH(QString, answer);
+        PrintFixture f;
+        PlannerDb &db = f.w->db();
+        db.execute(QStringLiteral("DELETE FROM Wish_List"));
+        db.execute(QStringLiteral("DELETE FROM Baby_Items"));
+        for (const char *name : {"Zebra", "Éclair", "apple", "Ärmel", "eclair", "Ångström", "Öl"}) {
+            db.addRow(QStringLiteral("Wish_List"), {{QStringLiteral("Item"), QString::fromUtf8(name)}});
+            db.addRow(QStringLiteral("Baby_Items"), {{QStringLiteral("Item"), QString::fromUtf8(name)},
+                                                     {QStringLiteral("Category"), QStringLiteral("Baby Misc.")}});
+        }
+        f.print(answer);
+        QVERIFY(f.env.dialogs.messages.isEmpty());
+        QStringList items;
+        for (const PrintedLine &l : f.printers.last().lines().mid(7))
+            items << l.items.first().text;
+        QCOMPARE(items, (QStringList{"Ångström", "apple", "Ärmel", "eclair", "Éclair", "Öl", "Zebra"}));
+    }
+
     void a_long_list_goes_on_to_page_2()
     {
         PrintFixture f(true);

@@ -2,6 +2,7 @@
 
 #include "app/backupcommands.h"
 #include "app/instructionwindow.h"
+#include "app/plannerguard.h"
 #include "ui/look.h"
 #include "ui/sstab.h"
 #include "appointments/appointmentspage.h"
@@ -108,8 +109,20 @@ FrmBaby::FrmBaby(Platform &platform, QWidget *parent) : QMainWindow(parent), pla
     try {
         if (!folderProblem.isEmpty())
             throw DbOpenError(folderProblem);
-        general_->LoadGeneralInfo();
-        started_ = true;
+        // One program per planner: a second start hands over to the first
+        // without touching the file.
+        guard_ = new PlannerGuard(db_->path(), this);
+        if (guard_->acquire()) {
+            guard_->serve([this] { bringToFront(); });
+            general_->LoadGeneralInfo();
+            started_ = true;
+        } else if (!(handedOver_ = guard_->askToRaise())) {
+            platform_.dialogs->message(
+                QStringLiteral("The planner database \"%1\" is already open in another Nurvane window. Please use "
+                               "that window, or close it before you start Nurvane again.")
+                    .arg(QDir::toNativeSeparators(db_->path())),
+                MsgIcon::Information);
+        }
     } catch (const DbOpenError &e) {
         platform_.dialogs->message(e.text(), MsgIcon::Stop);
     } catch (const DbError &e) {
@@ -277,6 +290,15 @@ void FrmBaby::AutoDial()
     dialer_->AutoDial(state_.NumberToDial);
 }
 
+void FrmBaby::bringToFront()
+{
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+    emit broughtToFront();
+}
+
 void FrmBaby::pageChanged(int index)
 {
     Dialogs &dialogs = *platform_.dialogs;
@@ -344,6 +366,9 @@ void FrmBaby::showEvent(QShowEvent *e)
     if (!centred_) {
         centred_ = true;
         centreOnScreen(this);
+        // Page 5 is in front from the start: its notes show with the window.
+        if (started_ && tabs_->currentIndex() == 5)
+            pageChanged(5);
         // The keyboard starts on the tab of the page in front, not on the
         // first tab, whose Space would switch pages.
         if (QToolButton *front = tabs_->tabButton(tabs_->currentIndex()))

@@ -21,6 +21,7 @@ class InstructionWindow;
 class NamesPage;
 class NotesPage;
 class PlannerDb;
+class PlannerGuard;
 class ShowerPage;
 class SSTab;
 class WishListPage;
@@ -37,6 +38,11 @@ public:
     // False when the planner database could not be used; the user has been
     // told why and the program must end.
     bool started() const { return started_; }
+    // Not started because another program has the planner open and has
+    // brought its window to the front in this one's place.
+    bool handedOver() const { return handedOver_; }
+    // Another start on this planner asked for this window.
+    void bringToFront();
     const QString &dataFolder() const { return dataFolder_; }
 
     MainState &state() { return state_; }
@@ -68,6 +74,8 @@ signals:
     void ended();
     // A change to the planner was stored (any page, any table).
     void plannerChanged();
+    // The window was brought to the front for another start.
+    void broughtToFront();
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -105,6 +113,8 @@ private:
     QPointer<WeightChartWindow> weightChart_;
     bool started_ = false;
     bool centred_ = false;
+    PlannerGuard *guard_ = nullptr;
+    bool handedOver_ = false;
 };
 
 // The folder text with one trailing separator.

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -33,6 +34,15 @@ const QString GuidelineInfo = QStringLiteral(
     "gain may vary from 20 to 35 pounds depending on your body type.");
 const QString CheckDateAndTime = QStringLiteral(" Check to see if you entered a valid date and time.");
 const QString DateTaken = QStringLiteral("An appointment on this date is already stored.");
+
+QString outOfRange(const QString &weight, bool normal)
+{
+    return (normal ? QStringLiteral("The normal weight \"%1\" on the General Information page is out of range, so "
+                                    "the total gained cannot be worked out. Please type it in pounds, for example 128.")
+                   : QStringLiteral("The weight \"%1\" is out of range, so the total gained cannot be worked out. "
+                                    "Please type the weight in pounds, for example 135."))
+        .arg(quotedForMessage(weight));
+}
 
 void setTextOf(QWidget *field, const QString &text)
 {
@@ -139,6 +149,7 @@ AppointmentsPage::AppointmentsPage(PageContext ctx, QWidget *page) : QWidget(pag
         attachSelectAll(order[i]);
 
     connect(t2CurrentWeight, &QLineEdit::textChanged, this, &AppointmentsPage::RecomputeWeightGain);
+    connect(t2AmountGained, &QLineEdit::textChanged, this, &AppointmentsPage::gainShown);
     onLineClicked(t2AppointmentLst, this, [this] {
         // A stored appointment keeps its date.
         t2AppointmentDate->setEnabled(false);
@@ -194,16 +205,15 @@ void AppointmentsPage::LoadAppointment()
         {t2TestsPerformed, "Tests_Performed"},   {t2Comments, "Comments"},
     };
     // The weight recomputes the gain as it is set; the stored gain, set
-    // right after, has the last word.
-    for (const auto &[field, column] : columns)
-        setTextOf(field, PlannerDb::text(row, QString::fromLatin1(column)));
+    // right after, has the last word, and the percentage follows it.
+    {
+        const QScopedValueRollback bySystem(settingFields_, true);
+        for (const auto &[field, column] : columns)
+            setTextOf(field, PlannerDb::text(row, QString::fromLatin1(column)));
+    }
     // What is shown now is a stored appointment: the next save edits it.
     NewAppointment = false;
     t2DeleteAppointment->show();
-    if (const auto gained = roundToInt16(leadingNumber(t2AmountGained->text()))) {
-        TotalGained = *gained;
-        ShowGainPercentage();
-    }
 }
 
 void AppointmentsPage::SaveAppointment()
@@ -264,6 +274,7 @@ void AppointmentsPage::DeleteAppointment()
 
 void AppointmentsPage::clearFields()
 {
+    const QScopedValueRollback bySystem(settingFields_, true);
     for (QWidget *field : std::initializer_list<QWidget *>{t2AppointmentDate, t2AppointmentTime, t2CurrentWeight,
                                                           t2Bloodpressure, t2AmountGained, t2Heartrate,
                                                           t2TestsPerformed, t2Comments})
@@ -286,17 +297,36 @@ void AppointmentsPage::RecomputeWeightGain()
     const QString normalWeight = ctx_.normalWeightText ? ctx_.normalWeightText() : QString();
     if (normalWeight.isEmpty())
         return;
-    // Weights outside the 16-bit range are beyond the page: nothing changes.
     const auto normal = roundToInt16(leadingNumber(normalWeight));
-    if (!normal)
+    const auto gained = normal ? roundToInt16(leadingNumber(t2CurrentWeight->text()) - *normal) : std::nullopt;
+    if (!gained) {
+        // Past the 16-bit total: no figure worked out from the keys before
+        // it stays shown as if it were this weight's.
+        t2AmountGained->clear();
+        if (!outOfRangeTold_ && !settingFields_) {
+            outOfRangeTold_ = true;
+            ctx_.dialogs().message(normal ? outOfRange(t2CurrentWeight->text(), false) : outOfRange(normalWeight, true),
+                                   MsgIcon::Information);
+        }
         return;
-    const auto gained = roundToInt16(leadingNumber(t2CurrentWeight->text()) - *normal);
-    if (!gained)
-        return;
+    }
+    outOfRangeTold_ = false;
     TotalGained = *gained;
     t2AmountGained->setText(numberText(TotalGained));
-    if (TotalGained <= 0)
+}
+
+void AppointmentsPage::gainShown()
+{
+    // The percentage is always that of the total gained shown, whether
+    // worked out, loaded or typed; none for no total.
+    const QString shown = t2AmountGained->text();
+    const auto gained = shown.trimmed().isEmpty() ? std::nullopt : roundToInt16(leadingNumber(shown));
+    if (!gained) {
+        TotalGained = 0;
+        t2TotalOfAve->clear();
         return;
+    }
+    TotalGained = *gained;
     ShowGainPercentage();
 }
 

@@ -55,8 +55,13 @@ public:
 
 private:
     void clearFields();
+    void gainShown();
     QStringList appointmentLines() const;
     PageContext ctx_;
+    // The program, not the user, is setting the fields.
+    bool settingFields_ = false;
+    // The out-of-range weight now typed has been told of.
+    bool outOfRangeTold_ = false;
 };
 
 } // namespace nurvane

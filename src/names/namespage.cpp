@@ -301,6 +301,7 @@ QStringList NamesPage::readNames(const QString &sql, const QVariantList &binds) 
 
 void NamesPage::FillNameLists()
 {
+    listedOrigin_ = t1OriginCombo->currentText();
     const bool all = t1OriginCombo->currentText() == AllOrigins;
     const auto [boysSql, boysBinds] = nameQuery(true);
     const auto [girlsSql, girlsBinds] = nameQuery(false);
@@ -343,8 +344,14 @@ void NamesPage::FillNameChoices(const QString &sql, const QVariantList &binds)
 
 void NamesPage::LookUpMeaning(QComboBox *list)
 {
+    // Under an origin the lists hold that origin's names of one sex: the
+    // meaning is that row's, not a namesake's of another origin.
     const QList<QSqlRecord> rows =
-        ctx_.db.select(QStringLiteral("SELECT Meaning FROM Baby_Name WHERE Name = ?"), {list->currentText()});
+        listedOrigin_ == AllOrigins
+            ? ctx_.db.select(QStringLiteral("SELECT Meaning FROM Baby_Name WHERE Name = ?"), {list->currentText()})
+            : ctx_.db.select(QStringLiteral("SELECT Meaning FROM Baby_Name WHERE Name = ? AND Origin = ? AND %1 = 1")
+                                 .arg(list == t1BnamesCombo ? QStringLiteral("Boy") : QStringLiteral("Girl")),
+                             {list->currentText(), listedOrigin_});
     if (rows.isEmpty())
         return;
     t1meaningofName->setText(PlannerDb::text(rows.first(), QStringLiteral("Meaning")));
@@ -358,11 +365,24 @@ void NamesPage::MakeSelection()
         ctx_.dialogs().message(NoFirstName, MsgIcon::Information);
         return;
     }
+    const QString middle = t1MnameCombo->currentText();
+    const bool boy = t1BoyChk->isChecked();
+    const QString sex = boy ? QStringLiteral("Boy") : QStringLiteral("Girl");
     PlannerDb::Transaction t(ctx_.db);
+    // One entry per name: a second click would only list it twice.
+    for (const QSqlRecord &r : ctx_.db.select(
+             QStringLiteral("SELECT FirstName, MiddleName FROM Chosen_Names WHERE %1 = 1").arg(sex)))
+        if (PlannerDb::text(r, QStringLiteral("FirstName")).compare(first, Qt::CaseInsensitive) == 0
+            && PlannerDb::text(r, QStringLiteral("MiddleName")).compare(middle, Qt::CaseInsensitive) == 0) {
+            t.commit();
+            ctx_.dialogs().message(
+                QStringLiteral("\"%1\" is already on your list of selected %2 names, so it was not added again.")
+                    .arg(quotedForMessage(first + u' ' + middle), boy ? QStringLiteral("boys'") : QStringLiteral("girls'")),
+                MsgIcon::Information);
+            return;
+        }
     ctx_.db.addRow(QStringLiteral("Chosen_Names"),
-                   {{QStringLiteral("FirstName"), first},
-                    {QStringLiteral("MiddleName"), t1MnameCombo->currentText()},
-                    {t1BoyChk->isChecked() ? QStringLiteral("Boy") : QStringLiteral("Girl"), true}});
+                   {{QStringLiteral("FirstName"), first}, {QStringLiteral("MiddleName"), middle}, {sex, true}});
     t.commit();
 }
 

@@ -63,6 +63,8 @@ private:
 
     PageContext ctx_;
     QButtonGroup *options_ = nullptr;
+    // The origin whose names the name lists hold.
+    QString listedOrigin_ = AllOrigins;
 };
 
 } // namespace nurvane

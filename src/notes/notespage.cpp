@@ -291,6 +291,10 @@ void NotesPage::commandClick(int index)
         NewNotePending = true;
         t6EntryDatetxt->setText(mediumDateText(today()));
         t6Notestxt->clear();
+        // The note shown before is gone from the page: none is picked, so
+        // none can be deleted unseen.
+        t6DatesCombo->setCurrentIndex(-1);
+        t6DatesCombo->clearEditText();
         break;
     case 3:
         if (mode() == Mode::Notes)
@@ -324,13 +328,19 @@ void NotesPage::deleteEntry()
 
 void NotesPage::saveEntry()
 {
-    const int remembered = pickedIndex();
     // A failed save leaves the page as it was, so nothing typed is lost.
     if (!SaveNoteOrTip())
         return;
     clearList();
     FillDatesOrTips();
-    selectEntry(remembered);
+    // The entry just saved stays picked, wherever the refill put it, so
+    // further typing and saving edit it. The field already holds what was
+    // stored; loading it again would only move the cursor.
+    for (int i = 0; i < t6DatesCombo->count(); ++i)
+        if (entries_->key(i).toString() == savedKey_.toString()) {
+            t6DatesCombo->setCurrentIndex(i);
+            break;
+        }
 }
 
 bool NotesPage::SaveNoteOrTip()
@@ -389,6 +399,7 @@ bool NotesPage::SaveNoteOrTip()
     }
     if (adding)
         NewNotePending = false;
+    savedKey_ = adding ? QVariant(day) : entries_->key(picked);
     return true;
 }
 

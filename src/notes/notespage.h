@@ -90,6 +90,8 @@ private:
 
     PageContext ctx_;
     KeyedEntries *entries_;
+    // The stored key of the entry the last successful save wrote.
+    QVariant savedKey_;
 };
 
 } // namespace nurvane

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <utility>
 
 namespace nurvane {
 
@@ -30,6 +31,61 @@ int windowedYear(int parsed, int pivotYear)
     if (year < lowest)
         year += 100;
     return year;
+}
+
+// `text` read with `format` (whose year is "yy") has the shape of a date:
+// the text with its two digits of year replaced by the year the window puts
+// them in, and the format to read that with. Nothing when the text does not
+// have that shape.
+std::optional<std::pair<QString, QString>> withWindowedYear(const QString &text, const QString &format, int pivotYear)
+{
+    QString pattern = QStringLiteral("^");
+    qsizetype yearAt = -1;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        if (c == u'\'') {
+            // A quoted literal; two quotes stand for one.
+            const qsizetype close = format.indexOf(u'\'', i + 1);
+            const QString literal = close < 0 ? format.mid(i + 1) : format.mid(i + 1, close - i - 1);
+            pattern += literal.isEmpty() ? QStringLiteral("'") : QRegularExpression::escape(literal);
+            i = close < 0 ? format.size() : close + 1;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < format.size() && format.at(i + run) == c)
+            ++run;
+        if (c == u'y' && run == 2) {
+            yearAt = i;
+            pattern += QStringLiteral("(\\d{2})");
+        } else if ((c == u'd' || c == u'M') && run <= 2) {
+            pattern += QStringLiteral("\\d{1,2}");
+        } else if (c == u'd' || c == u'M') {
+            pattern += QStringLiteral(".+?");  // a day or month name
+        } else {
+            pattern += QRegularExpression::escape(format.mid(i, run));
+        }
+        i += run;
+    }
+    if (yearAt < 0)
+        return std::nullopt;
+    // Digits of any script, as the regional form may write them.
+    const QRegularExpressionMatch m =
+        QRegularExpression(pattern + u'$',
+                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption)
+            .match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QString yy = m.captured(1);
+    QString year = QString::number(windowedYear(yy.at(0).digitValue() * 10 + yy.at(1).digitValue(), pivotYear));
+    // Written back in the digits the text uses.
+    const char16_t zero = char16_t(yy.at(0).unicode() - yy.at(0).digitValue());
+    for (QChar &c : year)
+        c = QChar(char16_t(zero + c.digitValue()));
+    QString widened = text;
+    widened.replace(m.capturedStart(1), 2, year);
+    QString fullFormat = format;
+    fullFormat.replace(yearAt, 2, QStringLiteral("yyyy"));
+    return std::pair(widened, fullFormat);
 }
 
 QString computeShortDateFormat(const QLocale &locale)
@@ -127,11 +183,14 @@ std::optional<QDate> parseDate(const QString &text, int pivotYear)
         QStringLiteral("d-MMM-yy"),
     };
     for (const QString &f : twoDigit) {
-        const QDate d = locale.toDate(t, f);
+        // The century comes first: read with 19yy, "29-Feb-00" would be
+        // refused although its year is 2000.
+        const auto widened = withWindowedYear(t, f, pivotYear);
+        if (!widened)
+            continue;
+        const QDate d = locale.toDate(widened->first, widened->second);
         if (d.isValid())
-            return QDate(windowedYear(d.year(), pivotYear), d.month(), d.day()).isValid()
-                       ? std::optional(QDate(windowedYear(d.year(), pivotYear), d.month(), d.day()))
-                       : std::nullopt;
+            return d;
     }
     const QStringList fourDigit = {
         withYearDigits(shortForm, QStringLiteral("yyyy")),

@@ -1,6 +1,7 @@
 #include "platform/numbers.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -66,18 +67,30 @@ QString numberText(long long value)
     return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
 }
 
-QString costText(const QString &text)
+std::optional<double> costNumber(const QString &text)
 {
     const QString t = text.trimmed();
-    QLocale here;
+    // The number parsers also take the words for the special values, which
+    // hold no digit.
+    if (std::none_of(t.cbegin(), t.cend(), [](QChar c) { return c.isDigit(); }))
+        return std::nullopt;
     bool ok = false;
-    double v = here.toDouble(t, &ok);
+    double v = QLocale().toDouble(t, &ok);
     if (!ok)
         v = QLocale::c().toDouble(t, &ok);
     if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+QString costText(const QString &text)
+{
+    const std::optional<double> v = costNumber(text);
+    if (!v || std::abs(*v) > MaxCost)
         return text;
+    QLocale here;
     here.setNumberOptions(QLocale::OmitGroupSeparator);
-    return here.toString(v, 'f', 2);
+    return here.toString(*v, 'f', 2);
 }
 
 } // namespace nurvane

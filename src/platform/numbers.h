@@ -17,8 +17,17 @@ std::optional<std::int16_t> roundToInt16(double value);
 // One leading blank when not negative (" 15", "-3").
 QString numberText(long long value);
 
+// The largest cost the wish list keeps; a larger one could not be shown in
+// the cost format as the number it is.
+constexpr double MaxCost = 1e9;
+
+// The number a cost text holds: a decimal number in the regional or the C
+// form. Nothing for any other text, "nan", "inf" and "infinity" included.
+std::optional<double> costNumber(const QString &text);
+
 // At least one digit before the decimal separator, exactly two after it, no
-// thousands separators; a text that is not a number comes back unchanged.
+// thousands separators; a text that is not a number, or a number beyond
+// MaxCost either side of 0, comes back unchanged.
 QString costText(const QString &text);
 
 } // namespace nurvane

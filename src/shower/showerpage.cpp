@@ -26,6 +26,7 @@ const QString Table = QStringLiteral("Shower");
 const QString RowId = QStringLiteral("rowid");
 const QString PrintFailed =
     QStringLiteral("There was an error printing your address list. Check your printer and try again!");
+const QString NoName = QStringLiteral("Please type the guest's last name or first name before you save.");
 
 constexpr int AddressColumn = 30;
 constexpr int PhoneColumn = 64;
@@ -249,6 +250,14 @@ std::optional<qint64> ShowerPage::shownGuest() const
 
 void ShowerPage::SaveGuest()
 {
+    // A guest without a name could never be found in the list.
+    if (t4LastName->text().trimmed().isEmpty() && t4FirstName->text().trimmed().isEmpty()) {
+        ctx_.dialogs().message(NoName, MsgIcon::Information);
+        t4LastName->setEnabled(true);
+        t4FirstName->setEnabled(true);
+        t4LastName->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     const PlannerDb::Values values = {
         {QStringLiteral("Lname"), t4LastName->text()},
         {QStringLiteral("FName"), t4FirstName->text()},
@@ -315,6 +324,9 @@ void ShowerPage::DeleteGuest()
     loadedRow_.reset();
     t4cDeleteRecord->hide();
     clearFields();
+    // The guest is gone: the names are free for the next one.
+    t4LastName->setEnabled(true);
+    t4FirstName->setEnabled(true);
 }
 
 void ShowerPage::clearFields()

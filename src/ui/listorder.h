@@ -14,6 +14,20 @@ public:
     // The positions of `texts` in list order.
     static QList<qsizetype> order(const QStringList &texts);
     static QStringList sorted(const QStringList &texts);
+    // `items` in list order of the text `textOf` gives each.
+    template <class T, class TextOf>
+    static QList<T> arranged(const QList<T> &items, TextOf textOf)
+    {
+        QStringList texts;
+        texts.reserve(items.size());
+        for (const T &item : items)
+            texts.append(textOf(item));
+        QList<T> out;
+        out.reserve(items.size());
+        for (qsizetype i : order(texts))
+            out.append(items.at(i));
+        return out;
+    }
 };
 
 } // namespace nurvane

@@ -2,6 +2,7 @@
 
 #include "wishlist/equipment.h"
 #include "ui/entryfields.h"
+#include "ui/listorder.h"
 #include "ui/recordlist.h"
 #include "ui/widgets.h"
 #include "data/plannerdb.h"
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <cmath>
 
 namespace nurvane {
 
@@ -30,6 +32,9 @@ const QString ItemsTable = QStringLiteral("Baby_Items");
 const QString Equipment = QStringLiteral("Equipment");
 
 const QString NoName = QStringLiteral("Please type the name of the item before you save it.");
+const QString CostOutOfRange = QStringLiteral(
+    "The cost \"%1\" is out of range, so the item was not saved. A cost can be at most 1,000,000,000; please type "
+    "it in figures, for example 12.50.");
 
 QString alreadyListed(const QString &name, const QString &list)
 {
@@ -222,7 +227,8 @@ void WishListPage::FillItemList()
         ctx_.db.forEachRow(QStringLiteral("Select rowid, Item From Baby_Items Where Category = ? Order by Item"),
                            {list}, line);
     t.commit();
-    replaceLines(t5WishItemsLst, lines);
+    // The engine folds only ASCII letters; the lists' order folds them all.
+    replaceLines(t5WishItemsLst, ListOrder::arranged(lines, [](const KeyedLine &l) { return l.text; }));
 }
 
 void WishListPage::itemClicked()
@@ -272,7 +278,7 @@ void WishListPage::LoadSelectedItem()
     t5DeleteFromList->show();
 }
 
-void WishListPage::AddItem()
+void WishListPage::clearFields()
 {
     t5WishItem->setEnabled(true);
     t5WishItem->clear();
@@ -281,6 +287,15 @@ void WishListPage::AddItem()
     t5Category->clear();
     t5ItemCost->clear();
     shown_.reset();
+}
+
+void WishListPage::AddItem()
+{
+    clearFields();
+    // The new item is no line of the list, so nothing can be deleted until
+    // one is picked.
+    selectNoLine(t5WishItemsLst);
+    t5DeleteFromList->hide();
     AddingNewItem = true;
     t5WishItem->setFocus();
 }
@@ -311,6 +326,13 @@ bool WishListPage::SaveItem()
         // there, and what else was typed stays.
         t5WishItem->setEnabled(true);
         t5WishItem->setFocus();
+        return false;
+    }
+    // A larger cost could not be shown in the cost format as the number it
+    // is, and would change with every save.
+    if (const std::optional<double> cost = costNumber(t5ItemCost->text()); wish && cost && std::abs(*cost) > MaxCost) {
+        ctx_.dialogs().message(CostOutOfRange.arg(quotedForMessage(t5ItemCost->text())), MsgIcon::Information);
+        t5ItemCost->setFocus();
         return false;
     }
     const PlannerDb::Values values =
@@ -366,9 +388,10 @@ void WishListPage::DeleteFromList()
         ctx_.db.execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(onWishList() ? WishTable : ItemsTable),
                         {row});
         t.commit();
-        if (shown_ && shown_->row == row)
-            shown_.reset();
         removeLine(t5WishItemsLst, line);
+        // Nothing of the deleted item stays to be saved again.
+        clearFields();
+        AddingNewItem = false;
     }
     t5DeleteFromList->hide();
 }

@@ -77,6 +77,8 @@ private:
     };
 
     void listChosen();
+    // Empty fields and a free name field, showing no stored item.
+    void clearFields();
     void itemClicked();
     void updateRecord();
     bool onWishList() const;

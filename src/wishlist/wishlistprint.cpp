@@ -2,6 +2,7 @@
 #include "wishlist/equipment.h"
 #include "wishlist/wishlistpage.h"
 
+#include "ui/listorder.h"
 #include "data/plannerdb.h"
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
@@ -60,10 +61,21 @@ QString yesNo(bool yes)
 }
 
 // A stored value as printed: nothing for no value.
-QString printed(const QSqlQuery &q, int column)
+QString printed(const QSqlRecord &q, int column)
 {
     const QVariant v = q.value(column);
     return v.isNull() ? QString() : v.toString();
+}
+
+// The rows of a query in the order the lists show them, by their first
+// column.
+void forEachInListOrder(const PlannerDb &db, const QString &sql, const QVariantList &binds,
+                        const std::function<void(const QSqlRecord &)> &row)
+{
+    const auto rows =
+        ListOrder::arranged(db.select(sql, binds), [](const QSqlRecord &r) { return r.value(0).toString(); });
+    for (const QSqlRecord &r : rows)
+        row(r);
 }
 
 // The rows of a wish or category list, each as one printed line.
@@ -71,8 +83,8 @@ void printRows(PlannerDb &db, TextPrinter &printer, const PrintedList &list)
 {
     PlannerDb::Transaction t(db);
     if (list.kind == Kind::Wish) {
-        db.forEachRow(QStringLiteral("Select Item, Category, Have_Item, Item_Cost from Wish_List Order By Item"), {},
-                      [&printer](const QSqlQuery &q) {
+        forEachInListOrder(db, QStringLiteral("Select Item, Category, Have_Item, Item_Cost from Wish_List Order By Item"), {},
+                      [&printer](const QSqlRecord &q) {
                           const QVariant have = q.value(2);
                           printer.printLine({{0, printed(q, 0)},
                                              {25, printed(q, 1)},
@@ -80,9 +92,9 @@ void printRows(PlannerDb &db, TextPrinter &printer, const PrintedList &list)
                                              {57, costText(printed(q, 3))}});
                       });
     } else {
-        db.forEachRow(QStringLiteral("Select Item, Number_Needed, On_Hand from Baby_Items Where Category = ? "
+        forEachInListOrder(db, QStringLiteral("Select Item, Number_Needed, On_Hand from Baby_Items Where Category = ? "
                                      "Order By Item"),
-                      {QString::fromLatin1(list.title)}, [&printer](const QSqlQuery &q) {
+                      {QString::fromLatin1(list.title)}, [&printer](const QSqlRecord &q) {
                           printer.printLine({{0, printed(q, 0)}, {30, printed(q, 1)}, {40, printed(q, 2)}});
                       });
     }
