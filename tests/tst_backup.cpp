@@ -384,7 +384,7 @@ private slots:
         QCOMPARE(everyRow(keptAs), oldRows);
         QCOMPARE(RawPlanner(keptAs).column("PRAGMA integrity_check"), QStringList{"ok"});
         QCOMPARE(fileHash(backup), backupBytes);
-        QCOMPARE(filesIn(env.programFolder()), (QStringList{"Backups", "Nurvane.mdb"}));
+        QCOMPARE(filesIn(env.programFolder()), (QStringList{"Backups", "Nurvane.mdb", "Nurvane.mdb.lock"}));
         // It keeps working: a save after the restore is stored.
         saveGeneralInfo(w, "Dr. After");
         QCOMPARE(caregiverIn(env.dbPath()), QStringLiteral("Dr. After"));
@@ -485,8 +485,8 @@ private slots:
         }
         const QByteArray chosen = fileHash(file);
         const QByteArray planner = fileHash(env.dbPath());
-        const QStringList beside = filesIn(env.programFolder());
         FrmBaby &w = env.start();
+        const QStringList beside = filesIn(env.programFolder());
         visitEveryPage(w);
         const QStringList before = shown(w);
         QSignalSpy changed(&w, &FrmBaby::plannerChanged);
