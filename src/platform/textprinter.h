@@ -28,6 +28,10 @@ public:
     virtual void setBold(bool bold) = 0;
     virtual void printLine(const QList<PrintItem> &items) = 0;
     virtual void newPage() = 0;
+    // Whether `lines`, printed next in the current font, would all stay on
+    // the current page: how a printout keeps a block of lines together. A
+    // device with no end of page always has room.
+    virtual bool fitsOnPage(const QList<QList<PrintItem>> &) { return true; }
     virtual void endDoc() = 0;
     // Drops a half-built document; never throws, so error paths can call it.
     virtual void abort() = 0;
