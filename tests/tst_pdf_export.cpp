@@ -16,7 +16,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <QtTest>
+
+#include <unistd.h>
 
 using namespace nurvane;
 using namespace nurvane::test;
@@ -24,6 +27,9 @@ using namespace nurvane::test;
 namespace {
 
 enum class Printout { Names, Addresses, Lists };
+
+// Set in the run of this program that works on a full memory disk.
+constexpr const char *FullDiskVariable = "NURVANE_FULL_DISK";
 
 struct ExportFixture {
     TestEnv env;
@@ -345,6 +351,52 @@ private slots:
         if (breakDatabase)
             f.w->db().execute(QStringLiteral("ALTER TABLE Shower_Gone RENAME TO Shower"));
         QCOMPARE(f.w->db().rowCount(QStringLiteral("Shower")), 3);
+    }
+
+    // A disk that fills up while the file is written: the user hears that
+    // the disk is full, and neither a half file nor the temporary one is
+    // left. The Documents folder is then a small memory disk, mounted in a
+    // mount namespace of this test's own: that needs root.
+    void a_full_disk()
+    {
+        const QString folder = qEnvironmentVariable(FullDiskVariable);
+        if (folder.isEmpty()) {
+            if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
+                QSKIP("a memory disk of its own needs root and unshare");
+            QTemporaryDir dir;
+            QProcess inner;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QString::fromLatin1(FullDiskVariable), dir.path());
+            inner.setProcessEnvironment(env);
+            inner.setProcessChannelMode(QProcess::MergedChannels);
+            inner.start(QStringLiteral("unshare"),
+                        {"--mount", "sh", "-c", "mount -t tmpfs -o size=256k nurvane-full \"$0\" || exit 90; exec \"$@\"",
+                         dir.path(), QCoreApplication::applicationFilePath(), "a_full_disk"});
+            QVERIFY(inner.waitForFinished(60000));
+            const QString output = QString::fromLocal8Bit(inner.readAll());
+            if (inner.exitCode() == 90)
+                QSKIP("no memory disk could be mounted here (a mount namespace needs CAP_SYS_ADMIN)");
+            QVERIFY2(inner.exitCode() == 0, qPrintable(output));
+            QVERIFY2(output.contains(QStringLiteral("PASS   : TestPdfExport::a_full_disk()")), qPrintable(output));
+            return;
+        }
+        // Inside: fill the disk up to a few blocks.
+        const QString filler = QDir(folder).filePath(QStringLiteral("filler"));
+        {
+            QFile f(filler);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (QStorageInfo(folder).bytesAvailable() > 3 * 4096)
+                QVERIFY(f.write(block) == block.size() && f.flush());
+        }
+        ExportFixture f;
+        const QString pdf = QDir(folder).filePath(QStringLiteral("Nurvane address list.pdf"));
+        f.env.dialogs.fileAnswers = {pdf};
+        exportAction(*f.w, "mnuAddressListPdf")->trigger();
+        QCOMPARE(f.env.dialogs.lastText(), QStringLiteral("The PDF file \"%1\" could not be saved. The disk is full.")
+                                               .arg(QDir::toNativeSeparators(pdf)));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("filler")});
     }
 
     // Cancel in the file dialog: nothing is written or said.
