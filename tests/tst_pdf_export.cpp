@@ -28,8 +28,8 @@ namespace {
 
 enum class Printout { Names, Addresses, Lists };
 
-// Set in the run of this program that works on a full memory disk.
-constexpr const char *FullDiskVariable = "NURVANE_FULL_DISK";
+// Set in the run of this test that works on a memory disk of its own.
+constexpr const char *SmallDiskVariable = "NURVANE_SMALL_DISK";
 
 struct ExportFixture {
     TestEnv env;
@@ -353,37 +353,51 @@ private slots:
         QCOMPARE(f.w->db().rowCount(QStringLiteral("Shower")), 3);
     }
 
-    // A disk that fills up while the file is written: the user hears that
-    // the disk is full, and neither a half file nor the temporary one is
-    // left. The Documents folder is then a small memory disk, mounted in a
-    // mount namespace of this test's own: that needs root.
-    void a_full_disk()
+    // A disk that cannot take the file, one that fills up while it is
+    // written or one that is read-only: the user hears which, and neither a
+    // half file nor the temporary one is left. The Documents folder is then
+    // a small memory disk, mounted in a mount namespace of a run of this
+    // test of its own: that needs root.
+    void a_disk_that_cannot_take_the_file_data()
     {
-        const QString folder = qEnvironmentVariable(FullDiskVariable);
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("full") << "size=256k" << "The disk is full.";
+        QTest::newRow("read-only") << "size=256k,ro" << "The folder \"%1\" is on a disk that cannot be written to.";
+    }
+    void a_disk_that_cannot_take_the_file()
+    {
+        QFETCH(QString, options);
+        QFETCH(QString, why);
+        const QString folder = qEnvironmentVariable(SmallDiskVariable);
         if (folder.isEmpty()) {
             if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
                 QSKIP("a memory disk of its own needs root and unshare");
             QTemporaryDir dir;
             QProcess inner;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QString::fromLatin1(FullDiskVariable), dir.path());
+            env.insert(QString::fromLatin1(SmallDiskVariable), dir.path());
             inner.setProcessEnvironment(env);
             inner.setProcessChannelMode(QProcess::MergedChannels);
+            const QString test = QStringLiteral("a_disk_that_cannot_take_the_file:%1").arg(QTest::currentDataTag());
             inner.start(QStringLiteral("unshare"),
-                        {"--mount", "sh", "-c", "mount -t tmpfs -o size=256k nurvane-full \"$0\" || exit 90; exec \"$@\"",
-                         dir.path(), QCoreApplication::applicationFilePath(), "a_full_disk"});
+                        {"--mount", "sh", "-c", "mount -t tmpfs -o \"$0\" nurvane-disk \"$1\" || exit 90; shift; exec \"$@\"",
+                         options, dir.path(), QCoreApplication::applicationFilePath(), test});
             QVERIFY(inner.waitForFinished(60000));
             const QString output = QString::fromLocal8Bit(inner.readAll());
             if (inner.exitCode() == 90)
                 QSKIP("no memory disk could be mounted here (a mount namespace needs CAP_SYS_ADMIN)");
             QVERIFY2(inner.exitCode() == 0, qPrintable(output));
-            QVERIFY2(output.contains(QStringLiteral("PASS   : TestPdfExport::a_full_disk()")), qPrintable(output));
+            const QString passed = QStringLiteral("PASS   : TestPdfExport::a_disk_that_cannot_take_the_file(%1)")
+                                       .arg(QTest::currentDataTag());
+            QVERIFY2(output.contains(passed), qPrintable(output));
             return;
         }
-        // Inside: fill the disk up to a few blocks.
-        const QString filler = QDir(folder).filePath(QStringLiteral("filler"));
-        {
-            QFile f(filler);
+        QStringList left;
+        if (!options.contains(QStringLiteral("ro"))) {
+            // Full up to a few blocks.
+            left << QStringLiteral("filler");
+            QFile f(QDir(folder).filePath(left.first()));
             QVERIFY(f.open(QIODevice::WriteOnly));
             const QByteArray block(4096, 'x');
             while (QStorageInfo(folder).bytesAvailable() > 3 * 4096)
@@ -393,10 +407,10 @@ private slots:
         const QString pdf = QDir(folder).filePath(QStringLiteral("Nurvane address list.pdf"));
         f.env.dialogs.fileAnswers = {pdf};
         exportAction(*f.w, "mnuAddressListPdf")->trigger();
-        QCOMPARE(f.env.dialogs.lastText(), QStringLiteral("The PDF file \"%1\" could not be saved. The disk is full.")
-                                               .arg(QDir::toNativeSeparators(pdf)));
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{QStringLiteral("filler")});
+        QCOMPARE(f.env.dialogs.lastText(), QStringLiteral("The PDF file \"%1\" could not be saved. %2")
+                                               .arg(QDir::toNativeSeparators(pdf),
+                                                    why.contains(u'%') ? why.arg(QDir::toNativeSeparators(folder)) : why));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), left);
     }
 
     // Cancel in the file dialog: nothing is written or said.
