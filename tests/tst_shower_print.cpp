@@ -349,20 +349,11 @@ private slots:
         for (int page = 1; page <= perPage.size(); ++page) {
             const QStringList lines = pdfLines(pdf, page);
             QCOMPARE(lines.mid(0, 2), (QStringList{"Address List", "Name Address Phone"}));
-            QList<int> names, cities;
-            for (const QString &l : lines) {
-                if (const auto m = name.match(l); m.hasMatch())
-                    names << m.captured(1).toInt();
-                if (const auto m = city.match(l); m.hasMatch())
-                    cities << m.captured(1).toInt();
-            }
-            QCOMPARE(names, cities);
+            const QList<int> names = numbersIn(lines, name);
+            QCOMPARE(numbersIn(lines, city), names);
             QCOMPARE(names.size(), perPage[page - 1]);
             all += names;
-            // Nothing below the printable area.
-            const QList<Word> words = pdfWords(pdf, page);
-            for (const Word &w : words)
-                QVERIFY2(w.bottom <= paper.paintRect(QPageLayout::Point).bottom() + 0.5, qPrintable(w.text));
+            QVERIFY(lowestWordBottom(pdf, page) <= paper.paintRect(QPageLayout::Point).bottom() + 0.5);
         }
         QCOMPARE(all.size(), guests);
         for (int i = 0; i < guests; ++i)

@@ -376,17 +376,10 @@ private slots:
         for (int page = 1; page <= pages; ++page) {
             const QStringList lines = pdfLines(f.pdfPath(), page);
             QCOMPARE(lines.mid(0, 2), (QStringList{"Wish List", "Item Category Have Item Cost"}));
-            QList<int> items, categories;
-            for (const QString &l : lines) {
-                if (const auto m = item.match(l); m.hasMatch())
-                    items << m.captured(1).toInt();
-                if (const auto m = category.match(l); m.hasMatch())
-                    categories << m.captured(1).toInt();
-            }
-            QCOMPARE(items, categories);
+            const QList<int> items = numbersIn(lines, item);
+            QCOMPARE(numbersIn(lines, category), items);
             seen += items;
-            for (const Word &w : pdfWords(f.pdfPath(), page))
-                QVERIFY2(w.bottom <= area.bottom() + 0.5, qPrintable(w.text));
+            QVERIFY(lowestWordBottom(f.pdfPath(), page) <= area.bottom() + 0.5);
         }
         for (int i = 1; i <= 75; ++i)
             expected << i;

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 
 namespace nurvane::test {
 
@@ -66,6 +67,23 @@ Word word(const QList<Word> &words, const QString &text)
             return w;
     qWarning("no word %s", qPrintable(text));
     return {text, -1, -1};
+}
+
+double lowestWordBottom(const QString &pdf, int page)
+{
+    double bottom = 0;
+    for (const Word &w : pdfWords(pdf, page))
+        bottom = std::max(bottom, w.bottom);
+    return bottom;
+}
+
+QList<int> numbersIn(const QStringList &lines, const QRegularExpression &pattern)
+{
+    QList<int> numbers;
+    for (const QString &l : lines)
+        if (const auto m = pattern.match(l); m.hasMatch())
+            numbers << m.captured(1).toInt();
+    return numbers;
 }
 
 } // namespace nurvane::test

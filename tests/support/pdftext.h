@@ -2,7 +2,9 @@
 #include <QList>
 #include <QPageLayout>
 #include <QSizeF>
+#include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 namespace nurvane::test {
 
@@ -27,6 +29,12 @@ struct Word {
 QList<Word> pdfWords(const QString &pdf, int page = 1);
 // The first word with that text; x and y are -1 when there is none.
 Word word(const QList<Word> &words, const QString &text);
+// How far down the page its lowest word reaches, in points.
+double lowestWordBottom(const QString &pdf, int page);
+
+// The numbers that the lines matching `pattern` carry in its first
+// capture, top to bottom.
+QList<int> numbersIn(const QStringList &lines, const QRegularExpression &pattern);
 
 // A printer's page as it reports it: the paper upright, the same margin on
 // every side, in points.
