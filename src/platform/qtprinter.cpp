@@ -8,7 +8,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStorageInfo>
+#include <QHash>
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -23,12 +25,18 @@ struct LineOp { QList<PrintItem> items; };
 struct NewPageOp {};
 using PrintOp = std::variant<FontSizeOp, BoldOp, LineOp, NewPageOp>;
 
+// The widths of the texts of one document, per font size and weight: a text
+// is measured where it is kept, where the document asks whether it fits,
+// and where it is drawn, and shaping it once is enough.
+using Advances = std::map<std::pair<qreal, bool>, QHash<QString, qreal>>;
+
 // Lines go down the printable area of the printer; a line that would pass
 // its bottom starts a new page first. Without a painter the writer only
 // works out where the lines fall, by the same rules and the same metrics.
 class PageWriter {
 public:
-    PageWriter(QPrinter &printer, QPainter *painter) : printer_(&printer), painter_(painter)
+    PageWriter(QPrinter &printer, QPainter *painter, Advances &advances)
+        : printer_(&printer), painter_(painter), advances_(&advances)
     {
         font_ = QFont(QGuiApplication::font().family());
         font_.setPointSizeF(PrinterDefaultPointSize);
@@ -64,7 +72,7 @@ public:
             if (!item.text.isEmpty()) {
                 if (painter_)
                     painter_->drawText(QPointF(x, y_ + fm.ascent()), item.text);
-                x += fm.horizontalAdvance(item.text);
+                x += advance(item.text);
             }
         }
         y_ += height;
@@ -85,6 +93,16 @@ private:
         if (painter_)
             painter_->setFont(font);
         metrics_.emplace(font, printer_);
+        widths_ = &(*advances_)[{font_.pointSizeF(), font_.bold()}];
+    }
+    qreal advance(const QString &text)
+    {
+        const auto known = widths_->constFind(text);
+        if (known != widths_->cend())
+            return *known;
+        const qreal width = metrics_->horizontalAdvance(text);
+        widths_->insert(text, width);
+        return width;
     }
     void makeRoom(qreal height)
     {
@@ -94,6 +112,8 @@ private:
 
     QPrinter *printer_;
     QPainter *painter_;
+    Advances *advances_;
+    QHash<QString, qreal> *widths_ = nullptr;
     QFont font_;
     std::optional<QFontMetricsF> metrics_;
     qreal y_ = 0;
@@ -158,13 +178,15 @@ public:
         ops.swap(ops_);
         std::unique_ptr<QPrinter> printer = std::move(printer_);
         measure_.reset();
+        Advances advances;
+        advances.swap(advances_);
         if (ops.empty())
             return;
         QPainter painter;
         if (!painter.begin(printer.get()))
             throw PrintError(pdfPath_.isEmpty() ? "The printer could not start the document."
                                                 : "The PDF file could not be started.");
-        PageWriter writer(*printer, &painter);
+        PageWriter writer(*printer, &painter, advances);
         try {
             for (const PrintOp &op : ops)
                 play(writer, op);
@@ -189,6 +211,7 @@ public:
         ops_.clear();
         measure_.reset();
         printer_.reset();
+        advances_.clear();
     }
 
 private:
@@ -205,7 +228,7 @@ private:
     {
         if (!printer_) {
             printer_ = makePrinter();
-            measure_.emplace(*printer_, nullptr);
+            measure_.emplace(*printer_, nullptr, advances_);
         }
         return *measure_;
     }
@@ -252,6 +275,7 @@ private:
     QString title_;
     std::vector<PrintOp> ops_;
     std::unique_ptr<QPrinter> printer_;
+    Advances advances_;
     std::optional<PageWriter> measure_;
 };
 
