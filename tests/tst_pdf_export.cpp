@@ -303,13 +303,13 @@ private slots:
         QTest::addColumn<bool>("existing");
         QTest::addColumn<QString>("why");
         QTest::newRow("a folder that does not exist")
-            << "gone/list.pdf" << "" << false << false << "The folder \"%1/gone\" does not exist.";
+            << "gone/list.pdf" << "" << false << false << "the folder \"%1/gone\" does not exist";
         QTest::newRow("a plain file where the folder should be")
-            << "plain/list.pdf" << "plain" << false << false << "The folder \"%1/plain\" does not exist.";
+            << "plain/list.pdf" << "plain" << false << false << "the folder \"%1/plain\" does not exist";
         QTest::newRow("the planner cannot be read")
-            << "list.pdf" << "" << true << false << "The planner database could not be read: ";
+            << "list.pdf" << "" << true << false << "the planner database could not be read (";
         QTest::newRow("the planner cannot be read, an old file there")
-            << "list.pdf" << "" << true << true << "The planner database could not be read: ";
+            << "list.pdf" << "" << true << true << "the planner database could not be read (";
     }
     void a_failed_export_leaves_no_file()
     {
@@ -332,11 +332,13 @@ private slots:
 
         QCOMPARE(f.env.dialogs.messages.size(), 1);
         const RecordingDialogs::Message &m = f.env.dialogs.messages.first();
-        const QString expected = QStringLiteral("The PDF file \"%1\" could not be saved. %2")
+        const QString expected = QStringLiteral("Your address list could not be exported to \"%1\": %2")
                                      .arg(QDir::toNativeSeparators(pdf),
                                           why.contains(u'%') ? why.arg(f.env.documentsFolder()) : why);
         QVERIFY2(m.text.startsWith(expected), qPrintable(m.text));
-        QCOMPARE(m.text.endsWith(QStringLiteral(" The file that was there before is unchanged.")), existing);
+        QVERIFY2(m.text.endsWith(existing ? QStringLiteral(". The file that was already there is unchanged.")
+                                          : QStringLiteral(". No file was made.")),
+                 qPrintable(m.text));
         QCOMPARE(m.icon, MsgIcon::Stop);
         QCOMPARE(f.env.dialogs.busyDepth, 0);
         if (existing)
@@ -361,13 +363,17 @@ private slots:
     void a_disk_that_cannot_take_the_file_data()
     {
         QTest::addColumn<QString>("options");
+        QTest::addColumn<bool>("temporary");  // the disk holds the temporary folder, not the target
         QTest::addColumn<QString>("why");
-        QTest::newRow("full") << "size=256k" << "The disk is full.";
-        QTest::newRow("read-only") << "size=256k,ro" << "The folder \"%1\" is on a disk that cannot be written to.";
+        QTest::newRow("full") << "size=256k" << false << "the disk is full";
+        QTest::newRow("read-only") << "size=256k,ro" << false
+                                   << "the folder \"%1\" can only be read, not written to";
+        QTest::newRow("full temporary folder") << "size=256k" << true << "the disk is full";
     }
     void a_disk_that_cannot_take_the_file()
     {
         QFETCH(QString, options);
+        QFETCH(bool, temporary);
         QFETCH(QString, why);
         const QString folder = qEnvironmentVariable(SmallDiskVariable);
         if (folder.isEmpty()) {
@@ -393,24 +399,30 @@ private slots:
             QVERIFY2(output.contains(passed), qPrintable(output));
             return;
         }
+        ExportFixture f;
         QStringList left;
         if (!options.contains(QStringLiteral("ro"))) {
             // Full up to a few blocks.
             left << QStringLiteral("filler");
-            QFile f(QDir(folder).filePath(left.first()));
-            QVERIFY(f.open(QIODevice::WriteOnly));
+            QFile filler(QDir(folder).filePath(left.first()));
+            QVERIFY(filler.open(QIODevice::WriteOnly));
             const QByteArray block(4096, 'x');
             while (QStorageInfo(folder).bytesAvailable() > 3 * 4096)
-                QVERIFY(f.write(block) == block.size() && f.flush());
+                QVERIFY(filler.write(block) == block.size() && filler.flush());
         }
-        ExportFixture f;
-        const QString pdf = QDir(folder).filePath(QStringLiteral("Nurvane address list.pdf"));
+        const QString pdf =
+            temporary ? f.documents(QStringLiteral("list.pdf")) : QDir(folder).filePath(QStringLiteral("list.pdf"));
+        if (temporary)
+            qputenv("TMPDIR", QFile::encodeName(folder));
         f.env.dialogs.fileAnswers = {pdf};
         exportAction(*f.w, "mnuAddressListPdf")->trigger();
-        QCOMPARE(f.env.dialogs.lastText(), QStringLiteral("The PDF file \"%1\" could not be saved. %2")
-                                               .arg(QDir::toNativeSeparators(pdf),
-                                                    why.contains(u'%') ? why.arg(QDir::toNativeSeparators(folder)) : why));
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), left);
+        qunsetenv("TMPDIR");
+        QCOMPARE(f.env.dialogs.lastText(),
+                 QStringLiteral("Your address list could not be exported to \"%1\": %2. No file was made.")
+                     .arg(QDir::toNativeSeparators(pdf),
+                          why.contains(u'%') ? why.arg(QDir::toNativeSeparators(folder)) : why));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), left);
+        QVERIFY(!QFileInfo::exists(pdf));
     }
 
     // Cancel in the file dialog: nothing is written or said.

@@ -192,11 +192,11 @@ void FrmBaby::buildPdfExports()
     };
     item(QStringLiteral("Selected &Names as PDF..."), "mnuNamesPdf", [this] {
         exportPdf(platform_, QStringLiteral("Selected Names as PDF"), QStringLiteral("Nurvane selected names"),
-                  namesPage()->selectedNamesDocument());
+                  QStringLiteral("Your selected names"), namesPage()->selectedNamesDocument());
     });
     item(QStringLiteral("&Address List as PDF..."), "mnuAddressListPdf", [this] {
         exportPdf(platform_, QStringLiteral("Address List as PDF"), QStringLiteral("Nurvane address list"),
-                  showerPage()->addressListDocument());
+                  QStringLiteral("Your address list"), showerPage()->addressListDocument());
     });
     item(QStringLiteral("&Lists as PDF..."), "mnuListsPdf", [this] {
         // The equipment list prints the boxes as the page shows them, and
@@ -208,7 +208,7 @@ void FrmBaby::buildPdfExports()
             while (list.endsWith(u'.'))
                 list.chop(1);
             exportPdf(platform_, QStringLiteral("Lists as PDF"), QStringLiteral("Nurvane ") + list,
-                      printout->document);
+                      QStringLiteral("The list \"%1\"").arg(printout->title), printout->document);
         }
     });
 }

@@ -185,7 +185,7 @@ public:
         QPainter painter;
         if (!painter.begin(printer.get()))
             throw PrintError(pdfPath_.isEmpty() ? "The printer could not start the document."
-                                                : "The PDF file could not be started.");
+                                                : "the PDF file could not be started");
         PageWriter writer(*printer, &painter, advances);
         try {
             for (const PrintOp &op : ops)
@@ -201,7 +201,7 @@ public:
         }
         if (!painter.end() || printer->printerState() == QPrinter::Error)
             throw PrintError(pdfPath_.isEmpty() ? "The printer could not finish the document."
-                                                : "The PDF file could not be finished.");
+                                                : "the PDF file could not be finished");
         if (!pdfPath_.isEmpty())
             checkPdfComplete();
     }
@@ -265,7 +265,7 @@ private:
         const QStorageInfo disk(QFileInfo(pdfPath_).absolutePath());
         const bool full = disk.isValid() && disk.bytesAvailable() < MinimumFreeBytes;
         QFile::remove(pdfPath_);
-        throw PrintError(full ? "The disk is full." : "The PDF file could not be written completely.");
+        throw PrintError(full ? "the disk is full" : "the PDF file could not be written completely");
     }
     // Less room than this after a failed write: the disk is full.
     static constexpr qint64 MinimumFreeBytes = 1 << 20;
