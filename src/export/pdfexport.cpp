@@ -42,8 +42,9 @@ bool exportPdf(Platform &platform, const QString &caption, const QString &name, 
                const PrintDocument &document)
 {
     Dialogs &dialogs = *platform.dialogs;
-    const QString target = askFileToWrite(dialogs, caption, QDir(platform.documentsFolder).filePath(name + QStringLiteral(".pdf")),
-                                          QStringLiteral("PDF files (*.pdf)"), QStringLiteral(".pdf"));
+    const QString suggested = QDir(platform.documentsFolder).filePath(name + QStringLiteral(".pdf"));
+    const QString target =
+        askFileToWrite(dialogs, caption, suggested, QStringLiteral("PDF files (*.pdf)"), QStringLiteral(".pdf"));
     if (target.isEmpty())
         return false;
     const bool replacing = QFileInfo(target).isFile();

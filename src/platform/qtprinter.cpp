@@ -4,11 +4,11 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStorageInfo>
-#include <QHash>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -289,10 +289,9 @@ QPageSize printoutPaper(const QPageSize &printerPaper, const QLocale &locale)
     // data lists them. QLocale's measurement system is another question:
     // Canada and Mexico measure in metric units and print on Letter.
     static constexpr QLocale::Territory Letter[] = {
-        QLocale::Belize,    QLocale::Canada,      QLocale::Chile,      QLocale::Colombia,
-        QLocale::CostaRica, QLocale::ElSalvador,  QLocale::Guatemala,  QLocale::Mexico,
-        QLocale::Nicaragua, QLocale::Panama,      QLocale::Philippines, QLocale::PuertoRico,
-        QLocale::UnitedStates, QLocale::Venezuela,
+        QLocale::Belize,     QLocale::Canada,    QLocale::Chile,        QLocale::Colombia,  QLocale::CostaRica,
+        QLocale::ElSalvador, QLocale::Guatemala, QLocale::Mexico,       QLocale::Nicaragua, QLocale::Panama,
+        QLocale::Philippines, QLocale::PuertoRico, QLocale::UnitedStates, QLocale::Venezuela,
     };
     const bool letter = std::find(std::begin(Letter), std::end(Letter), locale.territory()) != std::end(Letter);
     return QPageSize(letter ? QPageSize::Letter : QPageSize::A4);
