@@ -304,36 +304,56 @@ private slots:
         QVERIFY(qAbs((next.y - city.y) - 2 * line) < 0.5);
     }
 
+    // As many whole guests a page as the printer's page holds, at most 20,
+    // under the heading on every page. 66 lines of 10 points need about
+    // 761 pt: A4 with half-inch margins leaves 770 pt, Letter 720 pt.
     void pdf_pages_data()
     {
+        QTest::addColumn<QPageLayout>("paper");
         QTest::addColumn<int>("guests");
-        QTest::addColumn<int>("pages");
-        QTest::newRow("20 guests") << 20 << 1;
-        QTest::newRow("21 guests") << 21 << 2;
+        QTest::addColumn<int>("longName");  // this guest's name runs past column 30; 0: none
+        QTest::addColumn<QList<int>>("perPage");
+        const QPageLayout a4 = printerPage(QPageSize::A4, 36), letter = printerPage(QPageSize::Letter, 36);
+        QTest::newRow("A4, 20 guests") << a4 << 20 << 0 << QList<int>{20};
+        QTest::newRow("A4, 21 guests") << a4 << 21 << 0 << QList<int>{20, 1};
+        QTest::newRow("Letter, 20 guests") << letter << 20 << 0 << QList<int>{18, 2};
+        QTest::newRow("Letter, 40 guests") << letter << 40 << 0 << QList<int>{18, 18, 4};
+        // Four lines do not fit below the 19th block: the 20th goes on.
+        QTest::newRow("A4, the 20th guest a line longer") << a4 << 20 << 20 << QList<int>{19, 1};
+        QTest::newRow("Letter, the 18th guest a line longer") << letter << 20 << 18 << QList<int>{18, 2};
     }
     void pdf_pages()
     {
+        QFETCH(QPageLayout, paper);
         QFETCH(int, guests);
-        QFETCH(int, pages);
+        QFETCH(int, longName);
+        QFETCH(QList<int>, perPage);
         PrintFixture f(false);
         QTemporaryDir out;
         const QString pdf = out.filePath(QStringLiteral("pages.pdf"));
-        f.env.platform.printer = [pdf] { return makePdfPrinter(pdf); };
-        f.start(numbered(guests));
+        f.env.platform.printer = [pdf, paper] { return makePdfPrinter(pdf, paper); };
+        QList<Row> rows = numbered(guests);
+        if (longName > 0)
+            rows[longName - 1][1] = QStringLiteral("Pat-Alexandra-Bartholomew");
+        f.start(rows);
         f.print();
         QVERIFY(f.env.dialogs.messages.isEmpty());
-        QCOMPARE(pdfPages(pdf), pages);
-        static const QRegularExpression guest(QStringLiteral("^Guest(\\d{3}) Pat "));
+        QCOMPARE(pdfPages(pdf), perPage.size());
+        const QSizeF size = pdfPageSize(pdf), expected = paper.fullRect(QPageLayout::Point).size();
+        QVERIFY(qAbs(size.width() - expected.width()) < 0.5 && qAbs(size.height() - expected.height()) < 0.5);
+        // A guest's name line and the line with the city, whose postal code
+        // carries the guest's number, on the same page.
+        static const QRegularExpression name(QStringLiteral("^Guest(\\d{3}) Pat")),
+            city(QStringLiteral("^Town, ST 1(\\d{4}) "));
         QList<int> all;
-        for (int page = 1; page <= pages; ++page) {
+        for (int page = 1; page <= perPage.size(); ++page) {
             const QStringList lines = pdfLines(pdf, page);
             QCOMPARE(lines.mid(0, 2), (QStringList{"Address List", "Name Address Phone"}));
-            QList<int> onPage;
-            for (const QString &l : lines)
-                if (const auto m = guest.match(l); m.hasMatch())
-                    onPage << m.captured(1).toInt();
-            QCOMPARE(onPage.size(), page < pages ? GuestsPerPage : guests - (pages - 1) * GuestsPerPage);
-            all += onPage;
+            const QList<int> names = numbersIn(lines, name);
+            QCOMPARE(numbersIn(lines, city), names);
+            QCOMPARE(names.size(), perPage[page - 1]);
+            all += names;
+            QVERIFY(lowestWordBottom(pdf, page) <= paper.paintRect(QPageLayout::Point).bottom() + 0.5);
         }
         QCOMPARE(all.size(), guests);
         for (int i = 0; i < guests; ++i)

@@ -365,32 +365,52 @@ private slots:
         QCOMPARE(items, (QStringList{"Ångström", "apple", "Ärmel", "eclair", "Éclair", "Öl", "Zebra"}));
     }
 
-    void a_long_list_goes_on_to_page_2()
+    // A long list goes on over as many pages as the printer's page makes
+    // it, each starting with the title and the heading line; an item whose
+    // category went to the next line keeps that line on its page.
+    void a_long_list_goes_on_under_its_heading_data()
     {
+        QTest::addColumn<QPageLayout>("paper");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("A4") << printerPage(QPageSize::A4, 36) << 2;
+        QTest::newRow("Letter") << printerPage(QPageSize::Letter, 36) << 2;
+        QTest::newRow("Letter, 1 inch") << printerPage(QPageSize::Letter, 72) << 3;
+    }
+    void a_long_list_goes_on_under_its_heading()
+    {
+        QFETCH(QPageLayout, paper);
+        QFETCH(int, pages);
         PrintFixture f(true);
+        f.env.platform.printer = [path = f.pdfPath(), paper] { return makePdfPrinter(path, paper); };
         PlannerDb &db = f.w->db();
         db.execute(QStringLiteral("DELETE FROM Wish_List"));
         {
             PlannerDb::Transaction t(db);
-            for (int i = 90; i >= 1; --i)
+            // Every seventh name is too long for its column.
+            for (int i = 75; i >= 1; --i)
                 db.addRow(QStringLiteral("Wish_List"),
-                          {{QStringLiteral("Item"), QStringLiteral("Item%1").arg(i, 3, 10, QLatin1Char('0'))},
+                          {{QStringLiteral("Item"), QStringLiteral("Item%1%2").arg(i, 3, 10, QLatin1Char('0'))
+                                                        .arg(i % 7 ? "" : " with a name far too long for its column")},
+                           {QStringLiteral("Category"), QStringLiteral("Cat%1").arg(i, 3, 10, QLatin1Char('0'))},
                            {QStringLiteral("Item_Cost"), QStringLiteral("1")}});
             t.commit();
         }
         f.print(QStringLiteral("2"));
         QVERIFY(f.env.dialogs.messages.isEmpty());
-        QCOMPARE(pdfPages(f.pdfPath()), 2);
-        const QString one = pdfText(f.pdfPath(), 1), two = pdfText(f.pdfPath(), 2);
-        QVERIFY(one.contains(QStringLiteral("Wish List")));
-        QVERIFY(!two.contains(QStringLiteral("Wish List")));
-        QVERIFY(!two.contains(QStringLiteral("Category")));
-        const QRegularExpression re(QStringLiteral("Item(\\d{3})\\s+No\\s+1\\.00"));
+        QCOMPARE(pdfPages(f.pdfPath()), pages);
+        const QRectF area = paper.paintRect(QPageLayout::Point);
+        static const QRegularExpression item(QStringLiteral("^Item(\\d{3})")),
+            category(QStringLiteral("Cat(\\d{3}) No 1\\.00$"));
         QList<int> seen, expected;
-        for (const QString &page : {one, two})
-            for (const auto &m : re.globalMatch(page))
-                seen << m.captured(1).toInt();
-        for (int i = 1; i <= 90; ++i)
+        for (int page = 1; page <= pages; ++page) {
+            const QStringList lines = pdfLines(f.pdfPath(), page);
+            QCOMPARE(lines.mid(0, 2), (QStringList{"Wish List", "Item Category Have Item Cost"}));
+            const QList<int> items = numbersIn(lines, item);
+            QCOMPARE(numbersIn(lines, category), items);
+            seen += items;
+            QVERIFY(lowestWordBottom(f.pdfPath(), page) <= area.bottom() + 0.5);
+        }
+        for (int i = 1; i <= 75; ++i)
             expected << i;
         QCOMPARE(seen, expected);
     }

@@ -11,6 +11,7 @@
 #include "data/reported.h"
 #include "dialer/autodialer.h"
 #include "export/dataexports.h"
+#include "export/pdfexport.h"
 #include "general/generalpage.h"
 #include "names/namespage.h"
 #include "notes/notespage.h"
@@ -195,6 +196,7 @@ void FrmBaby::buildMenus()
     export_->setObjectName(QStringLiteral("ExportMnu"));
     file_->insertMenu(exit_, export_);
     file_->insertSeparator(exit_);
+    buildPdfExports();
     // The calendar and spreadsheet exports come after the PDF ones.
     addDataExportItems(export_, [this]() -> PlannerDb & { return *db_; }, platform_);
     // The backups come after the exports, above the separator before exit_.
@@ -230,6 +232,36 @@ void FrmBaby::buildMenus()
         a->setObjectName(QStringLiteral("InstructTab_%1").arg(i));
         connect(a, &QAction::triggered, this, [this, i] { showInstructions(i); });
     }
+}
+
+void FrmBaby::buildPdfExports()
+{
+    const auto item = [this](const QString &caption, const char *name, auto &&run) {
+        QAction *a = export_->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, run);
+    };
+    item(QStringLiteral("Selected &Names as PDF..."), "mnuNamesPdf", [this] {
+        exportPdf(platform_, QStringLiteral("Selected Names as PDF"), QStringLiteral("Nurvane selected names"),
+                  QStringLiteral("Your selected names"), namesPage()->selectedNamesDocument());
+    });
+    item(QStringLiteral("&Address List as PDF..."), "mnuAddressListPdf", [this] {
+        exportPdf(platform_, QStringLiteral("Address List as PDF"), QStringLiteral("Nurvane address list"),
+                  QStringLiteral("Your address list"), showerPage()->addressListDocument());
+    });
+    item(QStringLiteral("&Lists as PDF..."), "mnuListsPdf", [this] {
+        // The equipment list prints the boxes as the page shows them, and
+        // the page shows the stored ticks from its first visit on.
+        pageChanged(4);
+        if (const auto printout = wishListPage()->askForListPrintout()) {
+            // "Baby Misc." names a file "Nurvane baby misc.pdf".
+            QString list = printout->title.toLower();
+            while (list.endsWith(u'.'))
+                list.chop(1);
+            exportPdf(platform_, QStringLiteral("Lists as PDF"), QStringLiteral("Nurvane ") + list,
+                      QStringLiteral("The list \"%1\"").arg(printout->title), printout->document);
+        }
+    });
 }
 
 void FrmBaby::showInstructions(int index)

@@ -83,6 +83,8 @@ protected:
 
 private:
     void buildMenus();
+    // The printouts as PDF files, first in "&Export".
+    void buildPdfExports();
     void pageChanged(int index);
     template <class P> P *builtPage(P *&page, int index) const;
     void showRestoredPlanner();

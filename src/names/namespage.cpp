@@ -426,48 +426,50 @@ void NamesPage::DeleteSelection()
 void NamesPage::PrintSelectedNames()
 {
     ctx_.dialogs().message(PrintWarning, MsgIcon::Information);
-    runPrintJob(
-        ctx_.platform,
-        [this](TextPrinter &printer) {
-            PlannerDb::Transaction t(ctx_.db);
-            const auto names = [this](const char *sex) {
-                return ctx_.db.select(
-                    QStringLiteral("SELECT FirstName, MiddleName FROM Chosen_Names WHERE %1 = 1").arg(QLatin1String(sex)));
-            };
-            const auto nameLine = [](const QSqlRecord &r) {
-                return QList<PrintItem>{{0, PlannerDb::text(r, QStringLiteral("FirstName")) + u' '
-                                                + PlannerDb::text(r, QStringLiteral("MiddleName"))}};
-            };
-            const auto line = [&printer](const QString &text) { printer.printLine({{0, text}}); };
+    runPrintJob(ctx_.platform, selectedNamesDocument(), PrintFailed, MsgIcon::Stop);
+}
 
-            const QList<QSqlRecord> boys = names("Boy");
+PrintDocument NamesPage::selectedNamesDocument()
+{
+    return [this](TextPrinter &printer) {
+        PlannerDb::Transaction t(ctx_.db);
+        const auto names = [this](const char *sex) {
+            return ctx_.db.select(
+                QStringLiteral("SELECT FirstName, MiddleName FROM Chosen_Names WHERE %1 = 1").arg(QLatin1String(sex)));
+        };
+        const auto nameLine = [](const QSqlRecord &r) {
+            return QList<PrintItem>{{0, PlannerDb::text(r, QStringLiteral("FirstName")) + u' '
+                                            + PlannerDb::text(r, QStringLiteral("MiddleName"))}};
+        };
+        const auto line = [&printer](const QString &text) { printer.printLine({{0, text}}); };
+
+        const QList<QSqlRecord> boys = names("Boy");
+        line({});
+        printer.setFontSize(16);
+        printer.setBold(true);
+        line(QStringLiteral("Selected Baby Names"));
+        line({});
+        line({});
+        printer.setFontSize(14);
+        if (!boys.isEmpty()) {
+            line(QStringLiteral("Boy's Names"));
             line({});
-            printer.setFontSize(16);
+            printer.setBold(false);
+            for (const QSqlRecord &r : boys)
+                printer.printLine(nameLine(r));
+        }
+        const QList<QSqlRecord> girls = names("Girl");
+        if (!girls.isEmpty()) {
+            line({});
             printer.setBold(true);
-            line(QStringLiteral("Selected Baby Names"));
+            line(QStringLiteral("Girl's Names"));
             line({});
-            line({});
-            printer.setFontSize(14);
-            if (!boys.isEmpty()) {
-                line(QStringLiteral("Boy's Names"));
-                line({});
-                printer.setBold(false);
-                for (const QSqlRecord &r : boys)
-                    printer.printLine(nameLine(r));
-            }
-            const QList<QSqlRecord> girls = names("Girl");
-            if (!girls.isEmpty()) {
-                line({});
-                printer.setBold(true);
-                line(QStringLiteral("Girl's Names"));
-                line({});
-                printer.setBold(false);
-                for (const QSqlRecord &r : girls)
-                    printer.printLine(nameLine(r));
-            }
-            t.commit();
-        },
-        PrintFailed, MsgIcon::Stop);
+            printer.setBold(false);
+            for (const QSqlRecord &r : girls)
+                printer.printLine(nameLine(r));
+        }
+        t.commit();
+    };
 }
 
 } // namespace nurvane

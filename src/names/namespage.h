@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/pagecontext.h"
+#include "platform/printjob.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -40,6 +41,8 @@ public:
     void ListChosenNames(bool boys);
     void DeleteSelection();
     void PrintSelectedNames();
+    // What "Print Selected Names" prints, for any printer.
+    PrintDocument selectedNamesDocument();
 
     QComboBox *t1BnamesCombo, *t1GnamesCombo, *t1OriginCombo, *t1FnameCombo, *t1MnameCombo;
     QLineEdit *t1meaningofName;

@@ -7,7 +7,7 @@
 
 namespace nurvane {
 
-bool runPrintJob(Platform &platform, const std::function<void(TextPrinter &)> &print, const QString &failedText,
+bool runPrintJob(Platform &platform, const PrintDocument &print, const QString &failedText,
                  MsgIcon icon)
 {
     Dialogs &dialogs = *platform.dialogs;
@@ -34,6 +34,26 @@ bool runPrintJob(Platform &platform, const std::function<void(TextPrinter &)> &p
     if (!printed)
         dialogs.message(failedText, icon);
     return printed;
+}
+
+HeadedPages::HeadedPages(TextPrinter &printer, std::function<void()> heading, int perPage)
+    : printer_(printer), heading_(std::move(heading)), perPage_(perPage)
+{
+    heading_();
+}
+
+void HeadedPages::block(const QList<QList<PrintItem>> &lines)
+{
+    // A full page goes on only for a block that follows, so no page ends up
+    // with the heading alone.
+    if (onPage_ > 0 && ((perPage_ > 0 && onPage_ >= perPage_) || !printer_.fitsOnPage(lines))) {
+        printer_.newPage();
+        heading_();
+        onPage_ = 0;
+    }
+    for (const QList<PrintItem> &line : lines)
+        printer_.printLine(line);
+    ++onPage_;
 }
 
 } // namespace nurvane

@@ -33,6 +33,10 @@ public:
     // A picture as wide as the printable area, below the lines before it
     // (on a new page when it does not fit).
     virtual void printImage(const QImage &) { throw PrintError("This printer cannot print pictures."); }
+    // Whether `lines`, printed next in the current font, would all stay on
+    // the current page: how a printout keeps a block of lines together. A
+    // device with no end of page always has room.
+    virtual bool fitsOnPage(const QList<QList<PrintItem>> &) { return true; }
     virtual void endDoc() = 0;
     // Drops a half-built document; never throws, so error paths can call it.
     virtual void abort() = 0;

@@ -49,12 +49,11 @@ void printHeading(TextPrinter &printer)
     printer.setBold(false);
 }
 
-void printGuest(TextPrinter &printer, const AddressEntry &g)
+QList<QList<PrintItem>> guestBlock(const AddressEntry &g)
 {
-    printer.printLine({});
-    printer.printLine({{0, lineText(g.lastName, g.firstName)}, {AddressColumn, g.address}});
-    printer.printLine({{AddressColumn, g.city + QStringLiteral(", ") + g.state + u' ' + g.postalCode},
-                       {PhoneColumn, g.phone}});
+    return {{},
+            {{0, lineText(g.lastName, g.firstName)}, {AddressColumn, g.address}},
+            {{AddressColumn, g.city + QStringLiteral(", ") + g.state + u' ' + g.postalCode}, {PhoneColumn, g.phone}}};
 }
 
 // As a caption does, a box whose text would be clipped grows to the right.
@@ -71,19 +70,9 @@ QCheckBox *checkBox(QWidget *page, const char *name, const QString &text, QRect 
 
 void printAddressList(TextPrinter &printer, const QList<AddressEntry> &guests)
 {
-    printHeading(printer);
-    int onPage = 0;
-    for (const AddressEntry &g : guests) {
-        // A full page goes on only for a guest that follows, so no page
-        // ends up with the heading alone.
-        if (onPage == GuestsPerPage) {
-            onPage = 0;
-            printer.newPage();
-            printHeading(printer);
-        }
-        printGuest(printer, g);
-        ++onPage;
-    }
+    HeadedPages pages(printer, [&printer] { printHeading(printer); }, GuestsPerPage);
+    for (const AddressEntry &g : guests)
+        pages.block(guestBlock(g));
 }
 
 ShowerPage::ShowerPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(ctx)
@@ -390,9 +379,12 @@ QList<AddressEntry> ShowerPage::addressEntries() const
 
 void ShowerPage::PrintAddressList()
 {
-    runPrintJob(
-        ctx_.platform, [this](TextPrinter &printer) { printAddressList(printer, addressEntries()); }, PrintFailed,
-        MsgIcon::Stop);
+    runPrintJob(ctx_.platform, addressListDocument(), PrintFailed, MsgIcon::Stop);
+}
+
+PrintDocument ShowerPage::addressListDocument() const
+{
+    return [this](TextPrinter &printer) { printAddressList(printer, addressEntries()); };
 }
 
 } // namespace nurvane

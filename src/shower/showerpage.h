@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/pagecontext.h"
 #include "ui/recordlist.h"
+#include "platform/printjob.h"
 
 #include <QList>
 #include <QWidget>
@@ -13,18 +14,17 @@ class QPushButton;
 
 namespace nurvane {
 
-class TextPrinter;
-
 // One guest as the address list prints it.
 struct AddressEntry {
     QString lastName, firstName, address, city, state, postalCode, phone;
 };
 
-// Guest blocks per printed page.
+// Guest blocks per printed page, at most.
 constexpr int GuestsPerPage = 20;
 
 // The address list on a text printer: the heading on every page, three lines
-// a guest, a new page only when another guest follows a full one.
+// a guest, as many whole guests a page as it holds (at most GuestsPerPage),
+// a new page only when another guest follows a full one.
 void printAddressList(TextPrinter &printer, const QList<AddressEntry> &guests);
 
 // Page 3, "Announcements && Shower": one Shower row per guest, dialling a
@@ -46,6 +46,8 @@ public:
     // new guest.
     void ClearGuestFields();
     void PrintAddressList();
+    // What "Print Addresses" prints, for any printer.
+    PrintDocument addressListDocument() const;
 
     // Every stored guest in the printed order: by last name, then first
     // name, letter case ignored.

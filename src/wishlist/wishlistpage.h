@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/pagecontext.h"
+#include "platform/printjob.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -14,8 +15,6 @@ class QListWidget;
 class QPushButton;
 
 namespace nurvane {
-
-class TextPrinter;
 
 // Page 4, "Wish List && Check List": the equipment the household already
 // has, the wish list and three shopping lists, and their printouts.
@@ -48,8 +47,16 @@ public:
 
     // "Print Lists".
     void PrintLists();
+    // One of the lists "Print Lists" offers: its title and what it prints.
+    struct ListPrintout {
+        QString title;
+        PrintDocument document;
+    };
+    // Asks which list, as "Print Lists" does; nothing when the user cancels
+    // or names no list (they are told).
+    std::optional<ListPrintout> askForListPrintout();
     // The twenty equipment lines from the boxes as they are on screen.
-    void PrintEquipmentList(TextPrinter &printer) const;
+    void PrintEquipmentList(HeadedPages &pages) const;
 
     // The equipment check list.
     QCheckBox *t5BassinetChk, *t5CradleChk, *t5CribChk, *t5MatressChk, *t5PlayPenChk, *t5SwingChk, *t5DresserChk,

@@ -79,70 +79,78 @@ void forEachInListOrder(const PlannerDb &db, const QString &sql, const QVariantL
 }
 
 // The rows of a wish or category list, each as one printed line.
-void printRows(PlannerDb &db, TextPrinter &printer, const PrintedList &list)
+void printRows(PlannerDb &db, HeadedPages &pages, const PrintedList &list)
 {
     PlannerDb::Transaction t(db);
     if (list.kind == Kind::Wish) {
         forEachInListOrder(db, QStringLiteral("Select Item, Category, Have_Item, Item_Cost from Wish_List Order By Item"), {},
-                      [&printer](const QSqlRecord &q) {
+                      [&pages](const QSqlRecord &q) {
                           const QVariant have = q.value(2);
-                          printer.printLine({{0, printed(q, 0)},
-                                             {25, printed(q, 1)},
-                                             {45, yesNo(!have.isNull() && have.toInt() != 0)},
-                                             {57, costText(printed(q, 3))}});
+                          pages.block({{{0, printed(q, 0)},
+                                        {25, printed(q, 1)},
+                                        {45, yesNo(!have.isNull() && have.toInt() != 0)},
+                                        {57, costText(printed(q, 3))}}});
                       });
     } else {
         forEachInListOrder(db, QStringLiteral("Select Item, Number_Needed, On_Hand from Baby_Items Where Category = ? "
                                      "Order By Item"),
-                      {QString::fromLatin1(list.title)}, [&printer](const QSqlRecord &q) {
-                          printer.printLine({{0, printed(q, 0)}, {30, printed(q, 1)}, {40, printed(q, 2)}});
+                      {QString::fromLatin1(list.title)}, [&pages](const QSqlRecord &q) {
+                          pages.block({{{0, printed(q, 0)}, {30, printed(q, 1)}, {40, printed(q, 2)}}});
                       });
     }
     t.commit();
 }
 
-} // namespace
-
-void WishListPage::PrintEquipmentList(TextPrinter &printer) const
+// The title and the heading line, at the top of every page.
+void printTop(TextPrinter &printer, const PrintedList &list)
 {
-    for (const PrintedPiece &piece : PrintedEquipment)
-        printer.printLine({{0, QString::fromLatin1(piece.label)}, {30, yesNo((this->*piece.box)->isChecked())}});
+    printer.printLine({});
+    printer.setFontSize(12);
+    printer.setBold(true);
+    printer.printLine({{0, QString::fromLatin1(list.title)}});
+    printer.printLine({});
+    printer.printLine({});
+    printer.printLine(headingOf(list.kind));
+    printer.setBold(false);
+    printer.printLine({});
+    printer.printLine({});
 }
 
-void WishListPage::PrintLists()
+} // namespace
+
+void WishListPage::PrintEquipmentList(HeadedPages &pages) const
+{
+    for (const PrintedPiece &piece : PrintedEquipment)
+        pages.block({{{0, QString::fromLatin1(piece.label)}, {30, yesNo((this->*piece.box)->isChecked())}}});
+}
+
+std::optional<WishListPage::ListPrintout> WishListPage::askForListPrintout()
 {
     Dialogs &dialogs = ctx_.dialogs();
     const QString answer = dialogs.inputBox(PrintPrompt).trimmed();
     if (answer.isEmpty())
-        return;
+        return std::nullopt;
     const PrintedList *list = nullptr;
     for (const PrintedList &l : PrintedLists)
         if (answer == QLatin1String(l.answer))
             list = &l;
     if (!list) {
         dialogs.message(notAList(answer), MsgIcon::Information);
-        return;
+        return std::nullopt;
     }
+    return ListPrintout{QString::fromLatin1(list->title), [this, list](TextPrinter &printer) {
+                            HeadedPages pages(printer, [&printer, list] { printTop(printer, *list); });
+                            if (list->kind == Kind::Equipment)
+                                PrintEquipmentList(pages);
+                            else
+                                printRows(ctx_.db, pages, *list);
+                        }};
+}
 
-    runPrintJob(
-        ctx_.platform,
-        [this, list](TextPrinter &printer) {
-            printer.printLine({});
-            printer.setFontSize(12);
-            printer.setBold(true);
-            printer.printLine({{0, QString::fromLatin1(list->title)}});
-            printer.printLine({});
-            printer.printLine({});
-            printer.printLine(headingOf(list->kind));
-            printer.setBold(false);
-            printer.printLine({});
-            printer.printLine({});
-            if (list->kind == Kind::Equipment)
-                PrintEquipmentList(printer);
-            else
-                printRows(ctx_.db, printer, *list);
-        },
-        PrintFailed, MsgIcon::None);
+void WishListPage::PrintLists()
+{
+    if (const std::optional<ListPrintout> printout = askForListPrintout())
+        runPrintJob(ctx_.platform, printout->document, PrintFailed, MsgIcon::None);
 }
 
 } // namespace nurvane

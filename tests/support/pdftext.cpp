@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 
 namespace nurvane::test {
 
@@ -18,13 +19,30 @@ QString pdfText(const QString &pdf, int page)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-int pdfPages(const QString &pdf)
+QString pdfInfo(const QString &pdf, const QString &field)
 {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {pdf});
     p.waitForFinished(30000);
-    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
+    const QRegularExpression re(QStringLiteral("^%1:[ \\t]*(.*)$").arg(QRegularExpression::escape(field)),
+                                QRegularExpression::MultilineOption);
+    const auto m = re.match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
+int pdfPages(const QString &pdf)
+{
+    bool ok = false;
+    const int pages = pdfInfo(pdf, QStringLiteral("Pages")).toInt(&ok);
+    return ok ? pages : -1;
+}
+
+QSizeF pdfPageSize(const QString &pdf)
+{
+    // "612 x 792 pts (letter)"
+    const auto m = QRegularExpression(QStringLiteral("^([\\d.]+) x ([\\d.]+) pts"))
+                       .match(pdfInfo(pdf, QStringLiteral("Page size")));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
 }
 
 QList<Word> pdfWords(const QString &pdf, int page)
@@ -36,9 +54,9 @@ QList<Word> pdfWords(const QString &pdf, int page)
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     QList<Word> words;
     static const QRegularExpression re(
-        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
     for (const auto &m : re.globalMatch(html))
-        words.append({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+        words.append({m.captured(4), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble()});
     return words;
 }
 
@@ -49,6 +67,23 @@ Word word(const QList<Word> &words, const QString &text)
             return w;
     qWarning("no word %s", qPrintable(text));
     return {text, -1, -1};
+}
+
+double lowestWordBottom(const QString &pdf, int page)
+{
+    double bottom = 0;
+    for (const Word &w : pdfWords(pdf, page))
+        bottom = std::max(bottom, w.bottom);
+    return bottom;
+}
+
+QList<int> numbersIn(const QStringList &lines, const QRegularExpression &pattern)
+{
+    QList<int> numbers;
+    for (const QString &l : lines)
+        if (const auto m = pattern.match(l); m.hasMatch())
+            numbers << m.captured(1).toInt();
+    return numbers;
 }
 
 } // namespace nurvane::test
