@@ -105,6 +105,9 @@ private slots:
         QTest::newRow("1e308 is not spelled out") << "1e308" << "1e308";
         QTest::newRow("far below zero") << "-1e20" << "-1e20";
         QTest::newRow("past a double") << "1e999" << "1e999";
+        QTest::newRow("a tiny negative cost is no cost") << "-01e-40" << "0.00";
+        QTest::newRow("half a cent below zero") << "-0.004" << "0.00";
+        QTest::newRow("a cent below zero") << "-0.01" << "-0.01";
     }
     void costText()
     {

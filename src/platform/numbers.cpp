@@ -90,7 +90,10 @@ QString costText(const QString &text)
         return text;
     QLocale here;
     here.setNumberOptions(QLocale::OmitGroupSeparator);
-    return here.toString(*v, 'f', 2);
+    // A tiny negative cost rounds to nothing, never to "-0.00", which would
+    // then read as another cost at the next save.
+    const QString shown = here.toString(*v, 'f', 2);
+    return here.toDouble(shown) == 0 ? here.toString(0.0, 'f', 2) : shown;
 }
 
 } // namespace nurvane
