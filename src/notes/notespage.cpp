@@ -291,6 +291,8 @@ void NotesPage::commandClick(int index)
         NewNotePending = true;
         t6EntryDatetxt->setText(mediumDateText(today()));
         t6Notestxt->clear();
+        // The new note is typed straight away.
+        t6Notestxt->setFocus(Qt::OtherFocusReason);
         break;
     case 3:
         if (mode() == Mode::Notes)

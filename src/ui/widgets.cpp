@@ -2,13 +2,84 @@
 
 #include "platform/twips.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTextDocument>
 #include <limits>
 
 namespace nurvane {
+
+namespace {
+
+// Enter with no modifier but the keypad's; a held key presses once.
+bool isEnter(const QKeyEvent *e)
+{
+    return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+class EnterPresses : public QObject {
+public:
+    using QObject::QObject;
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !isEnter(static_cast<QKeyEvent *>(event)))
+            return false;
+        auto *button = static_cast<QAbstractButton *>(watched);
+        if (!static_cast<QKeyEvent *>(event)->isAutoRepeat() && button->isEnabled())
+            button->click();
+        return true;
+    }
+};
+
+} // namespace
+
+ClickLabel::ClickLabel(QWidget *parent) : QLabel(parent)
+{
+    // Tab reaches it; a mouse click does not leave a focus frame behind.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        emit clicked();
+    QLabel::mouseReleaseEvent(e);
+}
+
+void ClickLabel::keyPressEvent(QKeyEvent *e)
+{
+    if (isEnter(e) || (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier)) {
+        if (!e->isAutoRepeat())
+            emit clicked();
+        return;
+    }
+    QLabel::keyPressEvent(e);
+}
+
+void ClickLabel::paintEvent(QPaintEvent *e)
+{
+    QLabel::paintEvent(e);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = contentsRect().adjusted(1, 1, -1, -1);
+    option.backgroundColor = palette().color(backgroundRole());
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+}
+
+void pressOnEnter(QAbstractButton *button)
+{
+    button->installEventFilter(new EnterPresses(button));
+}
 
 QString exactText(const QPlainTextEdit *field)
 {
@@ -33,6 +104,7 @@ QPushButton *pushButton(QWidget *page, const char *name, const QString &caption,
     auto *b = new QPushButton(caption, page);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(r);
+    pressOnEnter(b);
     return b;
 }
 
