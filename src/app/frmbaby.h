@@ -13,6 +13,7 @@ namespace nurvane {
 
 class AppointmentsPage;
 class AutoDialer;
+class ClientArea;
 class GeneralPage;
 class InstructionWindow;
 class NamesPage;
@@ -65,6 +66,9 @@ protected:
 
 private:
     void buildMenus();
+    // A window larger than the screen's free area opens within it, its
+    // client scrolling; one that fits opens as it is, centred.
+    void fitToScreen();
     void pageChanged(int index);
     template <class P> P *builtPage(P *&page, int index) const;
 
@@ -79,6 +83,7 @@ private:
     QString dataFolder_;
     std::unique_ptr<PlannerDb> db_;
     std::unique_ptr<PageContext> ctx_;
+    ClientArea *clientArea_ = nullptr;
     SSTab *tabs_ = nullptr;
     GeneralPage *general_ = nullptr;
     mutable NamesPage *names_ = nullptr;

@@ -37,6 +37,7 @@ InstructionWindow::InstructionWindow(PlannerDb &db, Dialogs &dialogs, QWidget *o
     // A window of its own, not a part of another: a screen reader names it
     // by its caption.
     announceAsDialog(this);
+    keepFramesWhole(this);
 }
 
 void InstructionWindow::loadText()

@@ -2,13 +2,14 @@
 
 #include "platform/twips.h"
 
+#include <QAbstractScrollArea>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QStyleOptionFocusRect>
+#include <QStyleOption>
 #include <QTextDocument>
 #include <limits>
 
@@ -38,7 +39,80 @@ protected:
     }
 };
 
+class FrameTwin : public QWidget {
+public:
+    explicit FrameTwin(QAbstractScrollArea *framed) : QWidget(framed->parentWidget()), framed_(framed)
+    {
+        setObjectName(framed->objectName() + QStringLiteral("Frame"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        framed->installEventFilter(this);
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+            follow();
+            break;
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::EnabledChange:
+        case QEvent::PaletteChange:
+        case QEvent::StyleChange:
+            update();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        // The frame exactly as the box draws it (QFrame::drawFrame).
+        QStyleOptionFrame option;
+        option.initFrom(framed_);
+        option.rect = rect().adjusted(1, 1, -1, -1);
+        option.frameShape = framed_->frameShape();
+        option.lineWidth = framed_->lineWidth();
+        option.midLineWidth = framed_->midLineWidth();
+        if (framed_->frameShadow() == QFrame::Sunken)
+            option.state |= QStyle::State_Sunken;
+        else if (framed_->frameShadow() == QFrame::Raised)
+            option.state |= QStyle::State_Raised;
+        QPainter painter(this);
+        framed_->style()->drawControl(QStyle::CE_ShapedFrame, &option, &painter, framed_);
+    }
+
+private:
+    void follow()
+    {
+        setGeometry(framed_->geometry().adjusted(-1, -1, 1, 1));
+        setVisible(!framed_->isHidden());
+        raise();
+    }
+    QAbstractScrollArea *framed_;
+};
+
 } // namespace
+
+void keepFramesWhole(QWidget *root)
+{
+    for (QAbstractScrollArea *area : root->findChildren<QAbstractScrollArea *>()) {
+        // Drop-down lists pop up in windows of their own.
+        if (area->window() != root->window() || area->frameShape() == QFrame::NoFrame
+            || area->property("nurvaneFrameTwin").toBool())
+            continue;
+        area->setProperty("nurvaneFrameTwin", true);
+        new FrameTwin(area);
+    }
+}
 
 ClickLabel::ClickLabel(QWidget *parent) : QLabel(parent)
 {

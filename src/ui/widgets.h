@@ -36,6 +36,12 @@ public:
     }
 };
 
+// Draws the frame of every framed list and text box under `root` whole at
+// any scale. At fractional scales Qt can lose a frame line under the box's
+// own content or outside its rounded clip; a see-through twin one pixel
+// larger on each side, stacked above the box, draws the frame once more.
+void keepFramesWhole(QWidget *root);
+
 // A caption placed on a page. The fixed layout was drawn for a narrower
 // face, so a one-line caption that would be clipped grows to the right.
 QLabel *caption(QWidget *page, const char *name, const QString &text, QRect r, bool wrap = false);
