@@ -116,6 +116,10 @@ private slots:
             QCOMPARE(w.size(), w.sizeHint());
             return;
         }
+        // The keyboard starts on the front page's tab, which is shown; the
+        // bars tell where the view stands.
+        QVERIFY(inView(area, QApplication::focusWidget()));
+        QCOMPARE(-client->pos(), QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value()));
         // Both ways, by mouse: the bars reach every part of the client.
         QVERIFY(area->horizontalScrollBar()->isVisible());
         QVERIFY(area->verticalScrollBar()->isVisible());
