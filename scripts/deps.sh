@@ -10,6 +10,9 @@ packages=(
   poppler-utils
   # the install check: validators, the Debian package, reading the planner
   desktop-file-utils appstream dpkg-dev file sqlite3
+  # the screen-reader check: an X server, a session bus with the
+  # accessibility bus, the reader's library, and keys typed on the display
+  xvfb xauth dbus-daemon at-spi2-core python3-pyatspi xdotool
 )
 missing=()
 for p in "${packages[@]}"; do
