@@ -9,6 +9,7 @@
 #include "ui/sstab.h"
 #include "ui/widgets.h"
 #include "data/plannerdb.h"
+#include "support/pagecheck.h"
 #include "support/testenv.h"
 
 #include <QApplication>
@@ -24,15 +25,6 @@ using namespace nurvane;
 using namespace nurvane::test;
 
 namespace {
-
-FrmBaby &shown(TestEnv &env)
-{
-    FrmBaby &w = env.start();
-    w.show();
-    if (!QTest::qWaitForWindowActive(&w))
-        qWarning("the main window never became active");
-    return w;
-}
 
 // The control that has the focus, by object name; an editable drop-down's
 // typing part counts as the drop-down.
@@ -97,7 +89,7 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(QString, focusAfter);
         TestEnv env;
-        FrmBaby &w = shown(env);
+        FrmBaby &w = env.startShown();
         auto *b = qobject_cast<QPushButton *>(control(w, page, button));
         QVERIFY(b);
         b->setFocus(Qt::TabFocusReason);
@@ -111,7 +103,7 @@ private slots:
     void enter_does_what_a_click_does()
     {
         TestEnv env;
-        FrmBaby &w = shown(env);
+        FrmBaby &w = env.startShown();
         GeneralPage *g = w.generalPage();
         w.SSTab1()->setCurrentIndex(0);
         focusByTab(g->t0Provider);
@@ -143,7 +135,7 @@ private slots:
     void held_or_combined_enter_presses_once_or_not_at_all()
     {
         TestEnv env;
-        FrmBaby &w = shown(env);
+        FrmBaby &w = env.startShown();
         QPushButton *b = w.generalPage()->ct0UpdateInfo;
         b->setFocus(Qt::TabFocusReason);
         QSignalSpy pressed(b, &QPushButton::clicked);
@@ -185,7 +177,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, expected);
         TestEnv env;
-        FrmBaby &w = shown(env);
+        FrmBaby &w = env.startShown();
         SSTab *tabs = w.SSTab1();
         tabs->setCurrentIndex(front);
         tabs->tabButton(focusedTab)->setFocus(Qt::TabFocusReason);
@@ -228,17 +220,13 @@ private slots:
         const QStringList first = {"t0Provider",   "t1BnamesCombo", "t2AppointmentDate",
                                    "t4LastName",   "t5ChairChk",    "t6DatesCombo"};
         TestEnv env;
-        FrmBaby &w = shown(env);
+        FrmBaby &w = env.startShown();
         SSTab *tabs = w.SSTab1();
         // From every control a user can reach on every page.
         for (int page = 0; page < tabs->count(); ++page) {
             tabs->setCurrentIndex(page);
             const int next = (page + step + tabs->count()) % tabs->count();
-            QList<QWidget *> controls;
-            for (QWidget *c : tabs->page(page)->findChildren<QWidget *>())
-                if ((c->focusPolicy() & Qt::TabFocus) && c->isEnabled() && c->isVisibleTo(tabs->page(page))
-                    && !qobject_cast<QComboBox *>(c->parentWidget()))
-                    controls << c;
+            QList<QWidget *> controls = tabStops(tabs->page(page));
             controls << tabs->tabButton(page) << tabs->tabButton(next);
             QVERIFY(controls.size() > 5);
             for (QWidget *from : controls) {
@@ -277,7 +265,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(QString, message);
         TestEnv env;
-        FrmBaby &w = shown(env);
+        FrmBaby &w = env.startShown();
         QWidget *from = control(w, page, before);
         auto *value = qobject_cast<ClickLabel *>(control(w, page, label));
         QVERIFY(value);
@@ -303,7 +291,7 @@ private slots:
     void explaining_values_look_the_same_but_for_the_focus()
     {
         TestEnv env;
-        FrmBaby &w = shown(env);
+        FrmBaby &w = env.startShown();
         GeneralPage *g = w.generalPage();
         w.SSTab1()->setCurrentIndex(0);
         g->t0LastPeriod->setText(QStringLiteral("9/20/2000"));
@@ -334,7 +322,7 @@ private slots:
         QFETCH(QString, focus);
         QFETCH(int, key);
         TestEnv env;
-        FrmBaby &w = shown(env);
+        FrmBaby &w = env.startShown();
         w.showInstructions(2);
         QPointer<InstructionWindow> win = w.instructionWindow();
         QVERIFY(QTest::qWaitForWindowActive(win));
@@ -354,7 +342,7 @@ private slots:
     void add_entry_gives_the_note_text_the_focus()
     {
         TestEnv env;
-        FrmBaby &w = shown(env);
+        FrmBaby &w = env.startShown();
         NotesPage *n = w.notesPage();
         QTest::mouseClick(n->t6commands[2], Qt::LeftButton);
         QCOMPARE(focusName(), QStringLiteral("t6Notestxt"));

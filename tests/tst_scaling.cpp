@@ -6,6 +6,7 @@
 // scroll ("scrolls").
 #include "app/frmbaby.h"
 #include "ui/sstab.h"
+#include "support/pagecheck.h"
 #include "support/testenv.h"
 
 #include <QAbstractScrollArea>
@@ -47,17 +48,6 @@ bool inView(QScrollArea *area, QWidget *w)
     return part.width() >= std::min(w->width(), view.width()) && part.height() >= std::min(w->height(), view.height());
 }
 
-// The controls Tab can reach on a page.
-QList<QWidget *> reachable(QWidget *page)
-{
-    QList<QWidget *> controls;
-    for (QWidget *c : page->findChildren<QWidget *>())
-        if ((c->focusPolicy() & Qt::TabFocus) && c->isEnabled() && c->isVisibleTo(page) && !c->focusProxy()
-            && c->window() == page->window())
-            controls << c;
-    return controls;
-}
-
 // The control of a page that holds the focus widget (an editable
 // drop-down's typing part counts as the drop-down).
 QWidget *focusedControl(const QList<QWidget *> &controls)
@@ -66,15 +56,6 @@ QWidget *focusedControl(const QList<QWidget *> &controls)
         if (controls.contains(w))
             return w;
     return nullptr;
-}
-
-FrmBaby &shown(TestEnv &env)
-{
-    FrmBaby &w = env.start();
-    w.show();
-    if (!QTest::qWaitForWindowActive(&w))
-        qWarning("the main window never became active");
-    return w;
 }
 
 // The window as it was drawn for the screen, in device pixels: its backing
@@ -96,7 +77,7 @@ private slots:
     void window_opens_within_the_screen()
     {
         TestEnv env;
-        FrmBaby &w = shown(env);
+        FrmBaby &w = env.startShown();
         QScrollArea *area = clientArea(w);
         QWidget *client = child<QWidget>(&w, "client");
         const QRect room = w.screen()->availableGeometry();
@@ -135,7 +116,7 @@ private slots:
     void every_control_can_be_reached_and_is_shown()
     {
         TestEnv env;
-        FrmBaby &w = shown(env);
+        FrmBaby &w = env.startShown();
         QScrollArea *area = clientArea(w);
         SSTab *tabs = w.SSTab1();
         QVERIFY(inView(area, QApplication::focusWidget()));
@@ -143,7 +124,7 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
             const int page = tabs->currentIndex();
             QCOMPARE(page, (5 + step) % tabs->count());
-            const QList<QWidget *> controls = reachable(tabs->page(page));
+            const QList<QWidget *> controls = tabStops(tabs->page(page));
             QVERIFY2(controls.size() > 5, qPrintable(QString::number(page)));
             QSet<QWidget *> reached;
             for (int i = 0; i < 2 * controls.size(); ++i) {
@@ -181,13 +162,13 @@ private slots:
     void controls_keep_clear_of_each_other_and_of_the_page_frame()
     {
         TestEnv env;
-        FrmBaby &w = shown(env);
+        FrmBaby &w = env.startShown();
         SSTab *tabs = w.SSTab1();
         for (int page = 0; page < tabs->count(); ++page) {
             QTest::mouseClick(tabs->tabButton(page), Qt::LeftButton);
             QWidget *stack = tabs->page(page)->parentWidget();
             const QRect inside = static_cast<QFrame *>(stack)->contentsRect();
-            const QList<QWidget *> controls = reachable(tabs->page(page));
+            const QList<QWidget *> controls = tabStops(tabs->page(page));
             for (QWidget *c : controls) {
                 const QRect r(c->mapTo(stack, QPoint(0, 0)), c->size());
                 QVERIFY2(inside.adjusted(4, 4, -4, -4).contains(r),
@@ -205,7 +186,7 @@ private slots:
     void every_frame_is_drawn_whole()
     {
         TestEnv env;
-        FrmBaby &w = shown(env);
+        FrmBaby &w = env.startShown();
         SSTab *tabs = w.SSTab1();
         QStringList lost;
         for (int page = 0; page < tabs->count(); ++page) {
