@@ -69,14 +69,13 @@ public:
         // Only the controls inside take the focus, never the area itself.
         setFocusPolicy(Qt::NoFocus);
         setWidget(client);
-        fixToClient();
+        // As large as the client and no larger: nothing scrolls.
+        setFixedSize(client->size());
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
             if (now && widget()->isAncestorOf(now))
                 showWhole(now);
         });
     }
-    // As large as the client and no larger: nothing scrolls.
-    void fixToClient() { setFixedSize(widget()->size()); }
     // Any size up to the client with its scroll bars.
     void letScroll()
     {
