@@ -17,6 +17,9 @@ packages=(
   libsqlite3-dev
   # the install check: validators, the Debian package, reading the planner
   desktop-file-utils appstream dpkg-dev file sqlite3
+  # the screen-reader check: an X server, a session bus with the
+  # accessibility bus, the reader's library, and keys typed on the display
+  xvfb xauth dbus-daemon at-spi2-core python3-pyatspi xdotool
 )
 # Callers may name more, for their own needs (scripts/fuzz: clang).
 packages+=("$@")

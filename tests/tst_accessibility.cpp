@@ -1,17 +1,26 @@
 // What a screen reader is told: roles, names and values read through the
 // accessible interfaces, never through widget properties.
 #include "app/frmbaby.h"
+#include "app/instructionwindow.h"
 #include "appointments/appointmentspage.h"
 #include "general/generalpage.h"
 #include "names/namespage.h"
+#include "notes/notespage.h"
+#include "shower/showerpage.h"
 #include "ui/accessibility.h"
+#include "ui/entryfields.h"
 #include "ui/sstab.h"
 #include "ui/widgets.h"
 #include "support/testenv.h"
+#include "wishlist/wishlistpage.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +41,18 @@ QAccessibleInterface *reader(QObject *o)
 }
 QString nameOf(QObject *o) { return reader(o)->text(QAccessible::Name); }
 QString valueOf(QObject *o) { return reader(o)->text(QAccessible::Value); }
+QString descriptionOf(QObject *o) { return reader(o)->text(QAccessible::Description); }
+
+// The lines of a drop-down's list a screen reader is told are selected.
+QStringList selectedEntries(QComboBox *box)
+{
+    QAccessibleInterface *list = reader(box)->child(0);
+    QStringList names;
+    for (int i = 0; i < list->childCount(); ++i)
+        if (list->child(i)->state().selected)
+            names << list->child(i)->text(QAccessible::Name);
+    return names;
+}
 
 } // namespace
 
@@ -232,6 +253,161 @@ private slots:
         QCOMPARE(nameOf(w.findChild<QComboBox *>(QStringLiteral("t6DatesCombo"))), QStringLiteral("Date:"));
     }
 
+    // A fixed drop-down's entry reaches the screen reader as the selected
+    // line of its list, whichever way it was chosen; the items list says
+    // which list it shows.
+    void wish_list_selector_tells_its_entry()
+    {
+        TestEnv env;
+        FrmBaby &w = env.start();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.SSTab1()->setCurrentIndex(4);
+        WishListPage *p = w.wishListPage();
+        QComboBox *selector = p->t5SelectlistCombo;
+        QCOMPARE(nameOf(selector), QStringLiteral("Choose a list"));
+        QCOMPARE(selectedEntries(selector), QStringList{"Wish List"});
+        QCOMPARE(nameOf(p->t5WishItemsLst), QStringLiteral("Wish List Items:"));
+        selector->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(selector, Qt::Key_Down);
+        QCOMPARE(selector->currentText(), QStringLiteral("Baby Clothes"));
+        QCOMPARE(selectedEntries(selector), QStringList{"Baby Clothes"});
+        QCOMPARE(valueOf(selector), QStringLiteral("Baby Clothes"));
+        QCOMPARE(nameOf(p->t5WishItemsLst), QStringLiteral("Baby Clothes Items:"));
+        // The caption on the screen stays as it is for every list.
+        QCOMPARE(child<QLabel>(&w, "Label41")->text(), QStringLiteral("Wish List Items:"));
+        QTest::keyClick(selector, Qt::Key_End);
+        QCOMPARE(selectedEntries(selector), QStringList{"Maternity Clothes"});
+        QCOMPARE(nameOf(p->t5WishItemsLst), QStringLiteral("Maternity Clothes Items:"));
+        // An editable drop-down with nothing picked has no line selected.
+        w.SSTab1()->setCurrentIndex(1);
+        QComboBox *boys = w.namesPage()->t1BnamesCombo;
+        QCOMPARE(selectedEntries(boys), QStringList{});
+        boys->setCurrentIndex(2);
+        QCOMPARE(selectedEntries(boys), QStringList{boys->itemText(2)});
+    }
+
+    // Names are the words a caption shows, without the blanks some
+    // captions carry; roles, states and presses are those of Qt's own buttons.
+    void button_names_are_their_words_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("role");
+        QTest::newRow("two leading blanks") << 3 << "t4ThankyouChk" << "Thank-You Card Sent" << int(QAccessible::CheckBox);
+        QTest::newRow("equipment box") << 4 << "t5BassinetChk" << "Bassinet" << int(QAccessible::CheckBox);
+        QTest::newRow("wish-list box") << 4 << "t5HaveItemChk" << "Have Item" << int(QAccessible::CheckBox);
+        QTest::newRow("two blanks inside") << 2 << "t2cUpdateAppointment" << "Update Appointment" << int(QAccessible::Button);
+        QTest::newRow("option button") << 1 << "t1GirlChk" << "Girl's Names" << int(QAccessible::RadioButton);
+        QTest::newRow("push button") << 5 << "t6commands_4" << "Save Entry" << int(QAccessible::Button);
+    }
+    void button_names_are_their_words()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        QFETCH(int, role);
+        TestEnv env;
+        FrmBaby &w = env.start();
+        w.SSTab1()->setCurrentIndex(page);
+        auto *b = w.SSTab1()->page(page)->findChild<QAbstractButton *>(control);
+        QVERIFY(b);
+        QAccessibleInterface *iface = reader(b);
+        QCOMPARE(iface->text(QAccessible::Name), name);
+        QCOMPARE(int(iface->role()), role);
+        QAccessibleActionInterface *actions = iface->actionInterface();
+        QVERIFY(actions);
+        if (b->isCheckable()) {
+            QVERIFY(iface->state().checkable);
+            QVERIFY(!iface->state().checked);
+            QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+            actions->doAction(QAccessibleActionInterface::toggleAction());
+            QVERIFY(b->isChecked());
+            QVERIFY(iface->state().checked);
+        } else {
+            QVERIFY(!iface->state().checkable);
+            QSignalSpy pressed(b, &QAbstractButton::clicked);
+            actions->doAction(QAccessibleActionInterface::pressAction());
+            QTRY_COMPARE(pressed.count(), 1);
+        }
+        // A disabled one cannot be pressed.
+        b->setEnabled(false);
+        QVERIFY(actions->actionNames().isEmpty() || !actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    }
+
+    void a_mnemonic_is_the_buttons_shortcut()
+    {
+        TestEnv env;
+        FrmBaby &w = env.start();
+        w.showInstructions(0);
+        QAccessibleInterface *close = reader(w.instructionWindow()->Command1);
+        QCOMPARE(close->text(QAccessible::Name), QStringLiteral("Close"));
+        QCOMPARE(close->text(QAccessible::Accelerator), QKeySequence(Qt::ALT | Qt::Key_C).toString(QKeySequence::NativeText));
+        QCOMPARE(close->actionInterface()->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+                 QStringList{QKeySequence(Qt::ALT | Qt::Key_C).toString(QKeySequence::NativeText)});
+    }
+
+    // Two pairs of controls carry the same captions; each says what it does.
+    void same_captions_are_told_apart()
+    {
+        TestEnv env;
+        FrmBaby &w = env.start();
+        NamesPage *p = w.namesPage();
+        const std::pair<QWidget *, QString> controls[] = {
+            {p->t1cboys, "Show boys' names in the list"},
+            {p->t1cGirls, "Show girls' names in the list"},
+            {p->t1BoyChk, "Choose boys' names"},
+            {p->t1GirlChk, "Choose girls' names"},
+        };
+        for (const auto &[c, description] : controls)
+            QCOMPARE(descriptionOf(c), description);
+        QCOMPARE(nameOf(p->t1cboys), nameOf(p->t1BoyChk));
+        // The guest list has no caption of its own above it.
+        ShowerPage *s = w.showerPage();
+        QCOMPARE(nameOf(s->t4GuestsLst), QStringLiteral("Guests"));
+        QCOMPARE(descriptionOf(s->t4GuestsLst), QStringLiteral("(Click to edit)"));
+    }
+
+    // The editing-keys help that shows beside the note field is the field's
+    // description while it shows: a screen reader tells it with the field.
+    void editing_keys_help_is_told_with_the_note_field()
+    {
+        TestEnv env;
+        FrmBaby &w = env.start();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        NotesPage *n = w.notesPage();
+        QCOMPARE(descriptionOf(n->t6Notestxt), QString());
+        QTest::mouseClick(n->t6Notestxt->viewport(), Qt::LeftButton);
+        QVERIFY(n->t6Notestxt->hasFocus());
+        QCOMPARE(descriptionOf(n->t6Notestxt), editingKeysHelp());
+        QCOMPARE(n->t6windowskeys->text(), editingKeysHelp());
+        // A menu over the field keeps it; leaving the field clears both.
+        QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+        QApplication::sendEvent(n->t6Notestxt, &popup);
+        QCOMPARE(descriptionOf(n->t6Notestxt), editingKeysHelp());
+        QTest::keyClick(n->t6Notestxt, Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(!n->t6Notestxt->hasFocus());
+        QCOMPARE(descriptionOf(n->t6Notestxt), QString());
+        QCOMPARE(n->t6windowskeys->text(), QString());
+    }
+
+    void instructions_window_is_a_dialog_named_by_its_caption()
+    {
+        TestEnv env;
+        FrmBaby &w = env.start();
+        w.showInstructions(2);
+        InstructionWindow *win = w.instructionWindow();
+        QCOMPARE(reader(win)->role(), QAccessible::Dialog);
+        QCOMPARE(nameOf(win), QStringLiteral("Tab 3 Instructions"));
+        w.showInstructions(5);
+        QCOMPARE(nameOf(win), QStringLiteral("Tab 6 Instructions"));
+        QCOMPARE(nameOf(win->Text1), QStringLiteral("Instructions"));
+        // The main window stays the program's frame.
+        QCOMPARE(reader(&w)->role(), QAccessible::Window);
+    }
+
     void entry_fields_say_caption_and_text()
     {
         TestEnv env;
@@ -252,6 +428,8 @@ private slots:
         QTest::newRow("both") << "&Wish list && Check List" << "Wish list & Check List";
         QTest::newRow("none") << "Week:" << "Week:";
         QTest::newRow("trailing ampersand") << "A&" << "A";
+        QTest::newRow("leading blanks") << "  Thank-You Card Sent" << "Thank-You Card Sent";
+        QTest::newRow("doubled blank") << "Update  Appointment" << "Update Appointment";
     }
     void plain_captions()
     {

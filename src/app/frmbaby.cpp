@@ -5,6 +5,7 @@
 #include "app/plannerguard.h"
 #include "ui/look.h"
 #include "ui/sstab.h"
+#include "ui/widgets.h"
 #include "appointments/appointmentspage.h"
 #include "chart/weightchartwindow.h"
 #include "data/plannerdb.h"
@@ -28,7 +29,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLayout>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
 
 namespace nurvane {
@@ -60,7 +65,46 @@ QString chooseDataFolder(const Platform &platform)
     return folder;
 }
 
+// The client area at its fixed size. Where the screen is too small for it,
+// it scrolls both ways and follows the keyboard focus.
+class ClientArea : public QScrollArea {
+public:
+    ClientArea(QWidget *client, QWidget *parent) : QScrollArea(parent)
+    {
+        setObjectName(QStringLiteral("clientArea"));
+        setFrameShape(QFrame::NoFrame);
+        // Only the controls inside take the focus, never the area itself.
+        setFocusPolicy(Qt::NoFocus);
+        setWidget(client);
+        // As large as the client and no larger: nothing scrolls.
+        setFixedSize(client->size());
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+            if (now && widget()->isAncestorOf(now))
+                showWhole(now);
+        });
+    }
+    // Any size up to the client with its scroll bars.
+    void letScroll()
+    {
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        setMinimumSize(widget()->size().boundedTo(QSize(8 * bar, 8 * bar)));
+        setMaximumSize(widget()->size() + QSize(bar, bar));
+    }
+    QSize sizeHint() const override { return widget()->size(); }
+
+private:
+    // The whole control with its caption above it, not only its text cursor
+    // (which is all ensureWidgetVisible asks of a field); the top left of one
+    // too large for the view.
+    void showWhole(QWidget *w)
+    {
+        const QRect r(w->mapTo(widget(), QPoint(0, 0)), w->size());
+        ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + twips(150), r.height() / 2 + twips(300));
+    }
+};
+
 namespace {
+
 const QStringList PageCaptions = {
     QStringLiteral("General Information"),     QStringLiteral("Name Your Baby"),
     QStringLiteral("Prenatal Appointments"),   QStringLiteral("Announcements && Shower"),
@@ -78,11 +122,14 @@ FrmBaby::FrmBaby(Platform &platform, QWidget *parent) : QMainWindow(parent), pla
     setObjectName(QStringLiteral("FrmBaby"));
     setWindowTitle(QStringLiteral("Nurvane - Version 1.0"));
 
-    auto *client = new QWidget(this);
+    auto *client = new QWidget;
     client->setObjectName(QStringLiteral("client"));
     client->setFixedSize(twips(8730), twips(6165));
-    setCentralWidget(client);
-    tabs_ = new SSTab(PageCaptions, QSize(twips(8655), twips(6015)), twips(5280), client);
+    clientArea_ = new ClientArea(client, this);
+    setCentralWidget(clientArea_);
+    // The page area leaves the lowest buttons (to 5175) a margin above its
+    // frame; the two rows of tabs share the rest.
+    tabs_ = new SSTab(PageCaptions, QSize(twips(8655), twips(6015)), twips(5400), client);
     tabs_->setObjectName(QStringLiteral("SSTab1"));
     tabs_->move(twips(30), twips(120));
     // Page 5 is in front from the start; no page is filled until visited.
@@ -105,6 +152,7 @@ FrmBaby::FrmBaby(Platform &platform, QWidget *parent) : QMainWindow(parent), pla
     ctx_->lastPeriodText = [this] { return general_->t0LastPeriod->text(); };
     general_ = new GeneralPage(*ctx_, tabs_->page(0));
     notes_ = new NotesPage(*ctx_, tabs_->page(5));
+    keepFramesWhole(tabs_);
     dialer_ = new AutoDialer(platform_, this);
 
     try {
@@ -175,6 +223,7 @@ template <class P> P *FrmBaby::builtPage(P *&page, int index) const
     // fields it fills; the others cost nothing until they are used.
     if (!page && tabs_) {
         page = new P(*ctx_, tabs_->page(index));
+        keepFramesWhole(page);
         page->show();
     }
     return page;
@@ -397,7 +446,7 @@ void FrmBaby::showEvent(QShowEvent *e)
     QMainWindow::showEvent(e);
     if (!centred_) {
         centred_ = true;
-        centreOnScreen(this);
+        fitToScreen();
         // Page 5 is in front from the start: its notes show with the window.
         if (started_ && tabs_->currentIndex() == 5)
             pageChanged(5);
@@ -406,6 +455,31 @@ void FrmBaby::showEvent(QShowEvent *e)
         if (QToolButton *front = tabs_->tabButton(tabs_->currentIndex()))
             front->setFocus(Qt::OtherFocusReason);
     }
+}
+
+void FrmBaby::fitToScreen()
+{
+    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    const QSize frame = frameGeometry().size() - size();
+    const QSize natural = sizeHint() + frame;
+    if (room.isEmpty() || (natural.width() <= room.width() && natural.height() <= room.height())) {
+        centreOnScreen(this);
+        return;
+    }
+    // Too large for the screen: the window takes what there is, and the
+    // client scrolls. A scroll bar needed one way takes room the other way.
+    clientArea_->letScroll();
+    layout()->activate();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, clientArea_);
+    QSize want = natural;
+    if (want.height() > room.height())
+        want.rwidth() += bar;
+    if (want.width() > room.width())
+        want.rheight() += bar;
+    resize(want.boundedTo(room.size()) - frame);
+    move(room.topLeft() + QPoint(std::max(0, (room.width() - frameGeometry().width()) / 2),
+                                 std::max(0, (room.height() - frameGeometry().height()) / 2)));
 }
 
 void FrmBaby::closeEvent(QCloseEvent *e)

@@ -16,6 +16,7 @@ class AutoDialer;
 class ContractionTimer;
 class KickCounter;
 class BackupCommands;
+class ClientArea;
 class GeneralPage;
 class InstructionWindow;
 class NamesPage;
@@ -85,6 +86,9 @@ private:
     void buildMenus();
     // The printouts as PDF files, first in "&Export".
     void buildPdfExports();
+    // A window larger than the screen's free area opens within it, its
+    // client scrolling; one that fits opens as it is, centred.
+    void fitToScreen();
     void pageChanged(int index);
     template <class P> P *builtPage(P *&page, int index) const;
     void showRestoredPlanner();
@@ -100,6 +104,7 @@ private:
     QString dataFolder_;
     std::unique_ptr<PlannerDb> db_;
     std::unique_ptr<PageContext> ctx_;
+    ClientArea *clientArea_ = nullptr;
     SSTab *tabs_ = nullptr;
     GeneralPage *general_ = nullptr;
     mutable NamesPage *names_ = nullptr;

@@ -1,6 +1,8 @@
 #include "app/instructionwindow.h"
 
+#include "ui/accessibility.h"
 #include "ui/look.h"
+#include "ui/widgets.h"
 #include "data/plannerdb.h"
 #include "data/reported.h"
 #include "platform/twips.h"
@@ -9,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShortcut>
 
 namespace nurvane {
 
@@ -25,11 +28,16 @@ InstructionWindow::InstructionWindow(PlannerDb &db, Dialogs &dialogs, QWidget *o
     Text1->setAccessibleName(QStringLiteral("Instructions"));
     // Tab goes on to "&Close", as in the window's focus order.
     Text1->setTabChangesFocus(true);
-    Command1 = new QPushButton(QStringLiteral("&Close"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(twipsRect(3480, 3840, 1695, 255));
+    Command1 = pushButton(this, "Command1", QStringLiteral("&Close"), twipsRect(3480, 3840, 1695, 255));
     setTabOrder(Text1, Command1);
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    // A window of its own, not a part of another: a screen reader names it
+    // by its caption.
+    announceAsDialog(this);
+    keepFramesWhole(this);
 }
 
 void InstructionWindow::loadText()

@@ -145,6 +145,8 @@ AppointmentsPage::AppointmentsPage(PageContext ctx, QWidget *page) : QWidget(pag
                         t2AppointmentLst,  t2cNewRecord,      t2cUpdateAppointment, t2DeleteAppointment};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
+    // The percentage, which explains itself, comes after the ordered controls.
+    QWidget::setTabOrder(t2DeleteAppointment, t2TotalOfAve);
     for (size_t i = 0; i < 8; ++i)
         attachSelectAll(order[i]);
 

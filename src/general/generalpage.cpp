@@ -74,12 +74,8 @@ GeneralPage::GeneralPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(c
         *f.edit = captionedField(p, f.name, f.labelName, QString::fromLatin1(f.caption), f.left, f.top, f.width,
                                  f.labelWidth);
 
-    ct0Autodial = new QPushButton(QStringLiteral("Auto-Dial"), p);
-    ct0Autodial->setObjectName(QStringLiteral("ct0Autodial"));
-    ct0Autodial->setGeometry(twipsRect(240, 240, 1695, 285));
-    ct0UpdateInfo = new QPushButton(QStringLiteral("Update Information"), p);
-    ct0UpdateInfo->setObjectName(QStringLiteral("ct0UpdateInfo"));
-    ct0UpdateInfo->setGeometry(twipsRect(2640, 240, 1695, 285));
+    ct0Autodial = pushButton(p, "ct0Autodial", QStringLiteral("Auto-Dial"), twipsRect(240, 240, 1695, 285));
+    ct0UpdateInfo = pushButton(p, "ct0UpdateInfo", QStringLiteral("Update Information"), twipsRect(2640, 240, 1695, 285));
 
     // The calendar display.
     QLabel *l24 = caption(p, "Label24",
@@ -126,6 +122,9 @@ GeneralPage::GeneralPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(c
                         t0NormalWeight, t0LastPeriod, ct0Autodial, ct0UpdateInfo};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
+    // The values that explain themselves come after the ordered controls.
+    QWidget::setTabOrder(ct0UpdateInfo, t0DateDue);
+    QWidget::setTabOrder(t0DateDue, t0Symptoms);
 
     // Entry-field behaviour; a phone field also becomes the number to dial
     // as it stands when it receives the focus.

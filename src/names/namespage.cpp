@@ -165,30 +165,26 @@ NamesPage::NamesPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(ctx)
     t1FnameCombo = nameList(p, "t1FnameCombo", twipsRect(600, 3600, 2055, 360));
     QLabel *l20 = caption(p, "Label20", QStringLiteral("Middle Name:"), twipsRect(600, 4080, 1455, 255));
     t1MnameCombo = nameList(p, "t1MnameCombo", twipsRect(600, 4320, 2055, 360));
-    ct1Select = new QPushButton(QStringLiteral("Make Selection"), p);
-    ct1Select->setObjectName(QStringLiteral("ct1Select"));
-    ct1Select->setGeometry(twipsRect(2880, 3600, 1335, 375));
+    ct1Select = pushButton(p, "ct1Select", QStringLiteral("Make Selection"), twipsRect(2880, 3600, 1335, 375));
 
     // The kept names.
-    t1DeleteSelection = new QPushButton(QStringLiteral("Delete From List"), p);
-    t1DeleteSelection->setObjectName(QStringLiteral("t1DeleteSelection"));
-    t1DeleteSelection->setGeometry(twipsRect(3480, 240, 1455, 375));
+    t1DeleteSelection = pushButton(p, "t1DeleteSelection", QStringLiteral("Delete From List"), twipsRect(3480, 240, 1455, 375));
     t1DeleteSelection->hide();
-    t1cboys = new QPushButton(QStringLiteral("Boy's Names"), p);
-    t1cboys->setObjectName(QStringLiteral("t1cboys"));
-    t1cboys->setGeometry(twipsRect(5040, 240, 1455, 375));
-    t1cGirls = new QPushButton(QStringLiteral("Girl's Names"), p);
-    t1cGirls->setObjectName(QStringLiteral("t1cGirls"));
-    t1cGirls->setGeometry(twipsRect(6600, 240, 1455, 375));
+    t1cboys = pushButton(p, "t1cboys", QStringLiteral("Boy's Names"), twipsRect(5040, 240, 1455, 375));
+    t1cGirls = pushButton(p, "t1cGirls", QStringLiteral("Girl's Names"), twipsRect(6600, 240, 1455, 375));
+    // The option buttons carry the same captions; a screen reader tells
+    // what each pair does.
+    t1cboys->setAccessibleDescription(QStringLiteral("Show boys' names in the list"));
+    t1cGirls->setAccessibleDescription(QStringLiteral("Show girls' names in the list"));
+    t1BoyChk->setAccessibleDescription(QStringLiteral("Choose boys' names"));
+    t1GirlChk->setAccessibleDescription(QStringLiteral("Choose girls' names"));
     QLabel *l21 = caption(p, "Label21", QStringLiteral("Selected Names:"), twipsRect(5040, 840, 2055, 255));
     caption(p, "Label56", QStringLiteral("(Click to select)"), twipsRect(6720, 840, 1335, 255));
     t1SelectLst = new QListWidget(p);
     t1SelectLst->setObjectName(QStringLiteral("t1SelectLst"));
     t1SelectLst->setGeometry(twipsRect(5040, 1080, 3015, 3180));
     t1SelectLst->setSelectionMode(QAbstractItemView::SingleSelection);
-    t1PrintSelNames = new QPushButton(QStringLiteral("Print Selected Names"), p);
-    t1PrintSelNames->setObjectName(QStringLiteral("t1PrintSelNames"));
-    t1PrintSelNames->setGeometry(twipsRect(5040, 4560, 3015, 375));
+    t1PrintSelNames = pushButton(p, "t1PrintSelNames", QStringLiteral("Print Selected Names"), twipsRect(5040, 4560, 3015, 375));
 
     const std::pair<QLabel *, QWidget *> captions[] = {
         {l15, t1BnamesCombo}, {l17, t1GnamesCombo}, {l51, t1OriginCombo}, {l25, t1meaningofName},

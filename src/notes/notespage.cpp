@@ -295,6 +295,8 @@ void NotesPage::commandClick(int index)
         // none can be deleted unseen.
         t6DatesCombo->setCurrentIndex(-1);
         t6DatesCombo->clearEditText();
+        // The new note is typed straight away.
+        t6Notestxt->setFocus(Qt::OtherFocusReason);
         break;
     case 3:
         if (mode() == Mode::Notes)

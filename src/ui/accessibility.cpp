@@ -4,10 +4,15 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QItemSelectionModel>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 
 namespace nurvane {
 
@@ -16,13 +21,15 @@ namespace {
 const char *const CaptionProperty = "nurvaneValueCaption";
 const char *const PageTabProperty = "nurvanePageTab";
 const char *const PageTabListProperty = "nurvanePageTabList";
+const char *const DialogProperty = "nurvaneDialog";
+const char *const SelectionKeptProperty = "nurvaneSelectionKept";
 
 // The caption a field is announced by: its own accessible name, else the
 // label that names it as its buddy.
 QString captionOf(const QWidget *field)
 {
     if (!field->accessibleName().isEmpty())
-        return field->accessibleName();
+        return field->accessibleName().simplified();
     if (const QWidget *parent = field->parentWidget())
         for (const QLabel *l : parent->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
             if (l->buddy() == field)
@@ -52,7 +59,10 @@ protected:
 // screen reader hears "All" instead of "Origin:".
 class DropDownAccessible : public PressableAccessible {
 public:
-    explicit DropDownAccessible(QComboBox *box) : PressableAccessible(box, QAccessible::ComboBox) {}
+    explicit DropDownAccessible(QComboBox *box) : PressableAccessible(box, QAccessible::ComboBox)
+    {
+        keepSelectionOnCurrentEntry(box);
+    }
 
     QString text(QAccessible::Text t) const override
     {
@@ -100,6 +110,97 @@ private:
     QStringList pressNames() const override { return {showMenuAction(), pressAction()}; }
     void press() override { box()->showPopup(); }
     QComboBox *box() const { return static_cast<QComboBox *>(widget()); }
+
+    // AT-SPI hears of a fixed drop-down's entry only as the selected line of
+    // its list, which Qt keeps in step only while the list is open.
+    static void keepSelectionOnCurrentEntry(QComboBox *box)
+    {
+        if (box->property(SelectionKeptProperty).toBool())
+            return;
+        box->setProperty(SelectionKeptProperty, true);
+        const auto select = [box] {
+            QItemSelectionModel *selection = box->view()->selectionModel();
+            if (!selection)
+                return;
+            const QModelIndex entry = box->model()->index(box->currentIndex(), box->modelColumn(), box->rootModelIndex());
+            if (entry.isValid())
+                selection->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect);
+            else
+                selection->clear();
+        };
+        QObject::connect(box, &QComboBox::currentIndexChanged, box, select);
+        select();
+    }
+};
+
+// Push buttons, check boxes and option buttons as Qt presents them, named by
+// their words: "  Thank-You Card Sent" is read without its leading blanks.
+class ButtonAccessible : public QAccessibleWidget {
+public:
+    explicit ButtonAccessible(QAbstractButton *b) : QAccessibleWidget(b, roleOf(b))
+    {
+        addControllingSignal(b->isCheckable() ? QStringLiteral("toggled(bool)") : QStringLiteral("clicked()"));
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name:
+            return plainCaption(button()->accessibleName().isEmpty() ? button()->text() : button()->accessibleName());
+        case QAccessible::Accelerator:
+            return QKeySequence::mnemonic(button()->text()).toString(QKeySequence::NativeText);
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+    QAccessible::Role role() const override { return roleOf(button()); }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        QAbstractButton *b = button();
+        s.checkable = b->isCheckable();
+        s.checked = b->isChecked();
+        if (auto *box = qobject_cast<QCheckBox *>(b))
+            s.checkStateMixed = box->checkState() == Qt::PartiallyChecked;
+        s.pressed = b->isDown();
+        if (auto *push = qobject_cast<QPushButton *>(b))
+            s.defaultButton = push->isDefault();
+        return s;
+    }
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (widget()->isEnabled())
+            names << (button()->isCheckable() ? toggleAction() : pressAction());
+        return names + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &action) override
+    {
+        if (!widget()->isEnabled())
+            return;
+        if (action == pressAction())
+            button()->animateClick();
+        else if (action == toggleAction())
+            button()->toggle();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+    QStringList keyBindingsForAction(const QString &action) const override
+    {
+        const QKeySequence key = QKeySequence::mnemonic(button()->text());
+        if ((action == pressAction() || action == toggleAction()) && !key.isEmpty())
+            return {key.toString(QKeySequence::NativeText)};
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+
+private:
+    static QAccessible::Role roleOf(const QAbstractButton *b)
+    {
+        if (!b->isCheckable())
+            return QAccessible::Button;
+        return b->autoExclusive() ? QAccessible::RadioButton : QAccessible::CheckBox;
+    }
+    QAbstractButton *button() const { return static_cast<QAbstractButton *>(widget()); }
 };
 
 // A value under its caption; by default a screen reader hears the caption
@@ -168,6 +269,12 @@ public:
     explicit PageTabListAccessible(QWidget *list) : QAccessibleWidget(list, QAccessible::PageTabList) {}
 };
 
+// A secondary window, which Qt would present as a filler; its caption names it.
+class DialogAccessible : public QAccessibleWidget {
+public:
+    explicit DialogAccessible(QWidget *window) : QAccessibleWidget(window, QAccessible::Dialog) {}
+};
+
 QAccessibleInterface *nurvaneInterface(const QString &, QObject *object)
 {
     if (!object || !object->isWidgetType())
@@ -179,6 +286,10 @@ QAccessibleInterface *nurvaneInterface(const QString &, QObject *object)
             return new PageTabAccessible(tab);
     if (object->property(PageTabListProperty).toBool())
         return new PageTabListAccessible(static_cast<QWidget *>(object));
+    if (object->property(DialogProperty).toBool())
+        return new DialogAccessible(static_cast<QWidget *>(object));
+    if (qobject_cast<QPushButton *>(object) || qobject_cast<QCheckBox *>(object) || qobject_cast<QRadioButton *>(object))
+        return new ButtonAccessible(static_cast<QAbstractButton *>(object));
     if (auto *label = qobject_cast<QLabel *>(object)) {
         const QVariant caption = label->property(CaptionProperty);
         if (caption.isValid())
@@ -236,6 +347,13 @@ void announceAsPageTabs(QWidget *list, const QList<QAbstractButton *> &tabs)
     }
 }
 
+void announceAsDialog(QWidget *window)
+{
+    installAccessibility();
+    window->setProperty(DialogProperty, true);
+    renewInterface<DialogAccessible>(window);
+}
+
 QString plainCaption(const QString &caption)
 {
     QString plain;
@@ -249,7 +367,7 @@ QString plainCaption(const QString &caption)
         }
         plain += caption.at(i);
     }
-    return plain;
+    return plain.simplified();
 }
 
 } // namespace nurvane

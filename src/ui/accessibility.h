@@ -12,7 +12,9 @@ namespace nurvane {
 // Installed once for the whole program (later calls do nothing); every
 // helper below installs it too. From then on every drop-down list is named
 // by its caption (its accessible name, else the label whose buddy it is),
-// whatever entry it shows, and that entry is its value.
+// whatever entry it shows, and that entry is its value and the selected line
+// of its list. Push buttons, check boxes and option buttons are named by
+// their words, without the blanks a caption may carry.
 void installAccessibility();
 
 // `value` shows a value under `caption` ("Week:" above "17"): it is
@@ -23,7 +25,11 @@ void announceAsValue(QLabel *value, QLabel *caption);
 // they are page tabs in a page tab list, the checked one selected.
 void announceAsPageTabs(QWidget *list, const QList<QAbstractButton *> &tabs);
 
-// A caption as it reads: "&Close" is "Close", "A && B" is "A & B".
+// `window`, a window beside the main one, is a dialog named by its caption.
+void announceAsDialog(QWidget *window);
+
+// A caption as it reads: "&Close" is "Close", "A && B" is "A & B", and
+// blanks around or doubled within the words are dropped.
 QString plainCaption(const QString &caption);
 
 } // namespace nurvane

@@ -190,11 +190,21 @@ void attachTypedEntry(QComboBox *list)
 void attachHelpLabel(QWidget *field, QLabel *label, const QString &help)
 {
     QPointer<QLabel> l(label);
+    // While the help shows it is the field's description too, so a screen
+    // reader tells it with the field rather than missing a label that changed.
     new FieldFilter(
-        field, [l, help](QFocusEvent *) { if (l) l->setText(help); },
-        [l](QFocusEvent *e) {
+        field,
+        [field, l, help](QFocusEvent *) {
+            field->setAccessibleDescription(help);
+            if (l)
+                l->setText(help);
+        },
+        [field, l](QFocusEvent *e) {
             // A menu popped up over the field only borrows the keys.
-            if (l && e->reason() != Qt::PopupFocusReason)
+            if (e->reason() == Qt::PopupFocusReason)
+                return;
+            field->setAccessibleDescription(QString());
+            if (l)
                 l->clear();
         },
         {});

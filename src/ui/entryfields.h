@@ -39,8 +39,9 @@ void attachNoApostrophe(QLineEdit *field);
 // mouse, or the arrow keys and Enter). Works whenever the list is made
 // editable, before or after this call.
 void attachTypedEntry(QComboBox *list);
-// Show `help` in `label` while `field` has the focus; a menu opened over it
-// does not take the focus away.
+// Show `help` in `label`, and as the field's description for screen
+// readers, while `field` has the focus; a menu opened over it does not take
+// the focus away.
 void attachHelpLabel(QWidget *field, QLabel *label, const QString &help);
 
 // "Standard editing keys." and the three shortcuts, one caption.

@@ -20,9 +20,16 @@ public:
     void setCurrentIndex(int index);
     int count() const { return pages_.size(); }
     QToolButton *tabButton(int index) const { return tabs_.value(index); }
+    // Brings the page `delta` steps on (wrapping round) to the front and
+    // gives the keyboard to its first control.
+    void stepPage(int delta);
+    // The control Tab reaches first on a page, if any.
+    QWidget *firstControl(int index) const;
 signals:
     // Raised whenever another page comes to the front.
     void currentChanged(int index);
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 private:
     QStackedWidget *stack_;
     QButtonGroup *group_;

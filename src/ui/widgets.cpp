@@ -2,13 +2,158 @@
 
 #include "platform/twips.h"
 
+#include <QAbstractScrollArea>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTextDocument>
 #include <limits>
 
 namespace nurvane {
+
+namespace {
+
+// Enter with no modifier but the keypad's; a held key presses once.
+bool isEnter(const QKeyEvent *e)
+{
+    return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+class EnterPresses : public QObject {
+public:
+    using QObject::QObject;
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !isEnter(static_cast<QKeyEvent *>(event)))
+            return false;
+        auto *button = static_cast<QAbstractButton *>(watched);
+        if (!static_cast<QKeyEvent *>(event)->isAutoRepeat() && button->isEnabled())
+            button->click();
+        return true;
+    }
+};
+
+class FrameTwin : public QWidget {
+public:
+    explicit FrameTwin(QAbstractScrollArea *framed) : QWidget(framed->parentWidget()), framed_(framed)
+    {
+        setObjectName(framed->objectName() + QStringLiteral("Frame"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        framed->installEventFilter(this);
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+            follow();
+            break;
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::EnabledChange:
+        case QEvent::PaletteChange:
+        case QEvent::StyleChange:
+            update();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        // The frame exactly as the box draws it (QFrame::drawFrame).
+        QStyleOptionFrame option;
+        option.initFrom(framed_);
+        option.rect = rect().adjusted(1, 1, -1, -1);
+        option.frameShape = framed_->frameShape();
+        option.lineWidth = framed_->lineWidth();
+        option.midLineWidth = framed_->midLineWidth();
+        if (framed_->frameShadow() == QFrame::Sunken)
+            option.state |= QStyle::State_Sunken;
+        else if (framed_->frameShadow() == QFrame::Raised)
+            option.state |= QStyle::State_Raised;
+        QPainter painter(this);
+        framed_->style()->drawControl(QStyle::CE_ShapedFrame, &option, &painter, framed_);
+    }
+
+private:
+    void follow()
+    {
+        setGeometry(framed_->geometry().adjusted(-1, -1, 1, 1));
+        setVisible(!framed_->isHidden());
+        raise();
+    }
+    QAbstractScrollArea *framed_;
+};
+
+} // namespace
+
+void keepFramesWhole(QWidget *root)
+{
+    for (QAbstractScrollArea *area : root->findChildren<QAbstractScrollArea *>()) {
+        // Drop-down lists pop up in windows of their own.
+        if (area->window() != root->window() || area->frameShape() == QFrame::NoFrame
+            || area->property("nurvaneFrameTwin").toBool())
+            continue;
+        area->setProperty("nurvaneFrameTwin", true);
+        new FrameTwin(area);
+    }
+}
+
+ClickLabel::ClickLabel(QWidget *parent) : QLabel(parent)
+{
+    // Tab reaches it; a mouse click does not leave a focus frame behind.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        emit clicked();
+    QLabel::mouseReleaseEvent(e);
+}
+
+void ClickLabel::keyPressEvent(QKeyEvent *e)
+{
+    if (isEnter(e) || (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier)) {
+        if (!e->isAutoRepeat())
+            emit clicked();
+        return;
+    }
+    QLabel::keyPressEvent(e);
+}
+
+void ClickLabel::paintEvent(QPaintEvent *e)
+{
+    QLabel::paintEvent(e);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = contentsRect().adjusted(1, 1, -1, -1);
+    option.backgroundColor = palette().color(backgroundRole());
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+}
+
+void pressOnEnter(QAbstractButton *button)
+{
+    button->installEventFilter(new EnterPresses(button));
+}
 
 QString exactText(const QPlainTextEdit *field)
 {
@@ -33,6 +178,7 @@ QPushButton *pushButton(QWidget *page, const char *name, const QString &caption,
     auto *b = new QPushButton(caption, page);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(r);
+    pressOnEnter(b);
     return b;
 }
 

@@ -200,6 +200,9 @@ void WishListPage::listChosen()
     const QString list = t5SelectlistCombo->currentText();
     const bool wish = list == WishList;
     t5ListCategoryLbl->setText(list);
+    // The caption above the items stays "Wish List Items:" for every list; a
+    // screen reader hears which list they are.
+    t5WishItemsLst->setAccessibleName(list + QStringLiteral(" Items:"));
     setCaptionOf(t5ItemCategoryLbl, t5Category, wish ? QStringLiteral("Category:") : QStringLiteral("Amount Needed:"));
     setCaptionOf(t5ItemCostLbl, t5ItemCost, wish ? QStringLiteral("Cost of Item:") : QStringLiteral("On hand:"));
     if (!wish) {

@@ -3,6 +3,7 @@
 #include "data/plannerdb.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,6 +34,16 @@ QString captionOf(const QWidget *w)
     if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w))
         return w->accessibleName();
     return {};
+}
+
+QList<QWidget *> tabStops(QWidget *page)
+{
+    QList<QWidget *> controls;
+    for (QWidget *c : page->findChildren<QWidget *>())
+        if ((c->focusPolicy() & Qt::TabFocus) && c->isEnabled() && c->isVisibleTo(page) && c->window() == page->window()
+            && !qobject_cast<QComboBox *>(c->parentWidget()))
+            controls << c;
+    return controls;
 }
 
 QStringList lineTexts(const QListWidget *list)

@@ -20,6 +20,10 @@ void addLayoutRow(const char *name, const char *caption, QRect twipsBox);
 // text (rich text as plain text), a field's accessible name.
 QString captionOf(const QWidget *w);
 
+// The controls Tab can reach on a page as it is shown: an editable
+// drop-down counts once, not its typing part.
+QList<QWidget *> tabStops(QWidget *page);
+
 // The texts of a list's lines, top to bottom.
 QStringList lineTexts(const QListWidget *list);
 // Picks a line with the mouse, as a user does; false when there is none.

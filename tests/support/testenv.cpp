@@ -43,6 +43,15 @@ FrmBaby &TestEnv::start()
     return *window_;
 }
 
+FrmBaby &TestEnv::startShown()
+{
+    FrmBaby &w = start();
+    w.show();
+    if (!QTest::qWaitForWindowActive(&w))
+        qWarning("the main window never became active");
+    return w;
+}
+
 void TestEnv::closeWindow()
 {
     window_.reset();

@@ -48,6 +48,8 @@ public:
     QString documentsFolder() const;
     // A new main window on this folder (the previous one, if any, is ended).
     FrmBaby &start();
+    // start(), then the window shown and active, as a user meets it.
+    FrmBaby &startShown();
     FrmBaby *window() const { return window_.get(); }
     void closeWindow();
 
