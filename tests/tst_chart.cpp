@@ -537,6 +537,11 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), f.c->heightFeet);
         QTest::keyClick(f.c->heightFeet, Qt::Key_Escape);
         QVERIFY(!f.c->isVisible());
+        // Enter on a focused button presses it, as Space does.
+        f.w->showWeightChart();
+        f.c->closeButton->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.c->closeButton, Qt::Key_Return);
+        QVERIFY(!f.c->isVisible());
     }
 
     // "Save Image..." writes a PNG of the window's size where the user

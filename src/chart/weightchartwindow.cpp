@@ -3,6 +3,7 @@
 #include "ui/accessibility.h"
 #include "ui/entryfields.h"
 #include "ui/look.h"
+#include "ui/widgets.h"
 #include "data/plannerdb.h"
 #include "data/reported.h"
 #include "platform/clock.h"
@@ -277,6 +278,8 @@ WeightChartWindow::WeightChartWindow(PageContext ctx, QWidget *owner) : QWidget(
     print->setObjectName(QStringLiteral("PrintChart"));
     closeButton = new QPushButton(QStringLiteral("&Close"), this);
     closeButton->setObjectName(QStringLiteral("CloseChart"));
+    for (QPushButton *b : {saveImage, print, closeButton})
+        pressOnEnter(b);
 
     auto *heightRow = new QHBoxLayout();
     heightRow->addWidget(heightCaption);
