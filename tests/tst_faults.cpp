@@ -12,6 +12,7 @@
 #include "shower/showerpage.h"
 #include "support/faultvfs.h"
 #include "support/pagecheck.h"
+#include "support/plannerfiles.h"
 #include "platform/datetext.h"
 #include "support/testenv.h"
 #include "chart/weightchartwindow.h"
@@ -44,50 +45,6 @@ using namespace nurvane;
 using namespace nurvane::test;
 
 namespace {
-
-// A plain connection of the test's own.
-class Raw {
-public:
-    explicit Raw(const QString &path)
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db.setDatabaseName(path);
-        if (!db.open())
-            qFatal("raw open failed");
-    }
-    ~Raw()
-    {
-        QSqlDatabase::database(name_, false).close();
-        QSqlDatabase::removeDatabase(name_);
-    }
-    QStringList column(const QString &sql)
-    {
-        QSqlQuery q(QSqlDatabase::database(name_, false));
-        if (!q.exec(sql))
-            return {QStringLiteral("failed: ") + q.lastError().text()};
-        QStringList out;
-        while (q.next())
-            out << q.value(0).toString();
-        return out;
-    }
-    // Every row of every table, each value as SQLite quotes it.
-    QStringList dump()
-    {
-        QStringList rows;
-        for (const QString &table : column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))) {
-            QStringList quoted;
-            for (const QString &c : column(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table)))
-                quoted << QStringLiteral("quote(\"%1\")").arg(c);
-            for (const QString &r : column(QStringLiteral("SELECT rowid || ':' || %1 FROM \"%2\" ORDER BY rowid")
-                                               .arg(quoted.join(QStringLiteral(" || '|' || ")), table)))
-                rows << table + u' ' + r;
-        }
-        return rows;
-    }
-
-private:
-    QString name_ = QStringLiteral("raw-%1").arg(quintptr(this));
-};
 
 QByteArray readFile(const QString &path)
 {
@@ -412,11 +369,8 @@ Trial runTrial(const SaveCase &c, std::optional<std::tuple<int, FaultVfs::Error,
         qFatal("the template planner did not open");
     w.show();
     c.prepare(w);
-    {
-        // What the file holds just before the save (preparing may store too).
-        Raw raw(env.dbPath());
-        t.dumpBefore = raw.dump();
-    }
+    // What the file holds just before the save (preparing may store too).
+    t.dumpBefore = everyRow(env.dbPath());
     t.pendingBefore = c.pending(w);
     t.shownBefore = c.shown(w);
     env.dialogs.messages.clear();
@@ -443,13 +397,13 @@ Trial runTrial(const SaveCase &c, std::optional<std::tuple<int, FaultVfs::Error,
     env.closeWindow();
     vfs.watch(QString());
     {
-        Raw raw(env.dbPath());
+        RawPlanner raw(env.dbPath());
         t.integrity = raw.column(QStringLiteral("PRAGMA integrity_check")).join(u' ');
-        t.dumpAfter = raw.dump();
         if (followUp)
             t.followUpSaved = t.followUpSaved
                               && raw.column(QStringLiteral("SELECT Pharmacy FROM General_Info")) == QStringList{"After the fault"};
     }
+    t.dumpAfter = everyRow(env.dbPath());
     return t;
 }
 
@@ -469,7 +423,7 @@ QList<int> operationsToFail(int count)
 
 QStringList withoutRowsOf(QStringList dump, const QString &table)
 {
-    dump.removeIf([&](const QString &row) { return row.startsWith(table + u' '); });
+    dump.removeIf([&](const QString &row) { return row.startsWith(table + u'|'); });
     return dump;
 }
 
@@ -597,7 +551,7 @@ private slots:
         QCOMPARE(vfs.opens(), opens + 1);
         env.closeWindow();
         vfs.watch(QString());
-        QCOMPARE(Raw(env.dbPath()).column("SELECT Caregiver FROM General_Info"), QStringList{"Dr. Faulty"});
+        QCOMPARE(RawPlanner(env.dbPath()).column("SELECT Caregiver FROM General_Info"), QStringList{"Dr. Faulty"});
     }
 
     // A planner left half built by a start that failed or was killed is

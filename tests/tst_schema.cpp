@@ -3,6 +3,7 @@
 // notices the newer versions carry.
 #include "app/frmbaby.h"
 #include "data/plannerdb.h"
+#include "support/plannerfiles.h"
 #include "support/testenv.h"
 
 #include <QCryptographicHash>
@@ -19,60 +20,23 @@ using namespace nurvane::test;
 
 namespace {
 
-QByteArray fileHash(const QString &path)
+int versionOf(RawPlanner &raw) { return raw.column(QStringLiteral("PRAGMA user_version")).first().toInt(); }
+
+// Every row of a table, each value quoted by SQLite itself, so a changed
+// type or a single changed byte shows.
+QStringList rowsOf(RawPlanner &raw, const QString &table)
 {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    QStringList quoted;
+    for (const QString &c : raw.column(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table)))
+        quoted << QStringLiteral("quote(\"%1\")").arg(c);
+    return raw.column(QStringLiteral("SELECT rowid || ':' || %1 FROM \"%2\" ORDER BY rowid")
+                          .arg(quoted.join(QStringLiteral(" || '|' || ")), table));
 }
 
-// A plain connection of the test's own, outside the program's code.
-class Raw {
-public:
-    explicit Raw(const QString &path)
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db.setDatabaseName(path);
-        if (!db.open())
-            qFatal("raw open failed");
-    }
-    ~Raw()
-    {
-        QSqlDatabase::database(name_, false).close();
-        QSqlDatabase::removeDatabase(name_);
-    }
-    void run(const QString &sql)
-    {
-        QSqlQuery q(QSqlDatabase::database(name_, false));
-        if (!q.exec(sql))
-            qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-    }
-    QStringList column(const QString &sql)
-    {
-        QSqlQuery q(QSqlDatabase::database(name_, false));
-        if (!q.exec(sql))
-            qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-        QStringList out;
-        while (q.next())
-            out << q.value(0).toString();
-        return out;
-    }
-    int version() { return column(QStringLiteral("PRAGMA user_version")).first().toInt(); }
-    // Every row of a table, each value quoted by SQLite itself, so a changed
-    // type or a single changed byte shows.
-    QStringList dump(const QString &table)
-    {
-        QStringList quoted;
-        for (const QString &c : column(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table)))
-            quoted << QStringLiteral("quote(\"%1\")").arg(c);
-        return column(QStringLiteral("SELECT rowid || ':' || %1 FROM \"%2\" ORDER BY rowid")
-                          .arg(quoted.join(QStringLiteral(" || '|' || ")), table));
-    }
-    QStringList schema() { return column(QStringLiteral("SELECT type || ' ' || name || ' ' || ifnull(sql, '') FROM sqlite_master ORDER BY name")); }
-
-private:
-    QString name_ = QStringLiteral("raw-%1").arg(quintptr(this));
-};
+QStringList layoutOf(RawPlanner &raw)
+{
+    return raw.column(QStringLiteral("SELECT type || ' ' || name || ' ' || ifnull(sql, '') FROM sqlite_master ORDER BY name"));
+}
 
 const QStringList PageTables = {"General_Info", "Baby_Name",  "Chosen_Names", "Appointments", "Shower",
                                 "Wish_List",    "Baby_Items", "Equipment",    "Notes",        "Tips"};
@@ -83,7 +47,7 @@ void writeVersion1Planner(const QString &path)
 {
     QFile schema(qEnvironmentVariable("NURVANE_TEST_SOURCE") + QStringLiteral("/tests/support/schema_v1.sql"));
     QVERIFY(schema.open(QIODevice::ReadOnly));
-    Raw raw(path);
+    RawPlanner raw(path);
     QString statement;
     for (const QString &line : QString::fromUtf8(schema.readAll()).split(u'\n')) {
         if (line.trimmed().startsWith(QStringLiteral("--")))
@@ -112,10 +76,10 @@ void writeVersion1Planner(const QString &path)
 
 QMap<QString, QStringList> dumpAll(const QString &path)
 {
-    Raw raw(path);
+    RawPlanner raw(path);
     QMap<QString, QStringList> rows;
     for (const QString &t : PageTables)
-        rows[t] = raw.dump(t);
+        rows[t] = rowsOf(raw, t);
     return rows;
 }
 
@@ -140,8 +104,8 @@ private slots:
         env.closeWindow();
 
         QCOMPARE(dumpAll(env.dbPath()), before);
-        Raw raw(env.dbPath());
-        QCOMPARE(raw.version(), PlannerDb::SchemaVersion);
+        RawPlanner raw(env.dbPath());
+        QCOMPARE(versionOf(raw), PlannerDb::SchemaVersion);
         QCOMPARE(raw.column("PRAGMA integrity_check"), QStringList{"ok"});
         for (const char *t : {"Settings", "Contractions", "Kick_Sessions"})
             QCOMPARE(raw.column(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)), QStringList{"0"});
@@ -155,7 +119,8 @@ private slots:
         made.closeWindow();
         writeVersion1Planner(upgraded.dbPath());
         { PlannerDb db(upgraded.dbPath()); db.open(); }
-        QCOMPARE(Raw(upgraded.dbPath()).schema(), Raw(made.dbPath()).schema());
+        RawPlanner upgradedRaw(upgraded.dbPath()), madeRaw(made.dbPath());
+        QCOMPARE(layoutOf(upgradedRaw), layoutOf(madeRaw));
     }
 
     void failed_upgrade_leaves_the_file_as_it_was_data()
@@ -189,7 +154,7 @@ private slots:
         QVERIFY(!db.isOpen());
         QCOMPARE(fileHash(env.dbPath()), before);
         QVERIFY(!QFile::exists(env.dbPath() + QStringLiteral("-journal")));
-        QCOMPARE(Raw(env.dbPath()).version(), 1);
+        QCOMPARE(RawPlanner(env.dbPath()).column("PRAGMA user_version"), QStringList{"1"});
 
         // Nothing was lost: the next start upgrades it.
         FrmBaby &w = env.start();
@@ -202,12 +167,13 @@ private slots:
         TestEnv env;
         env.start();
         env.closeWindow();
+        QStringList layout;
         {
-            Raw raw(env.dbPath());
+            RawPlanner raw(env.dbPath());
             raw.run("CREATE TABLE Later_Feature (Anything TEXT)");
             raw.run("PRAGMA user_version = 99");
+            layout = layoutOf(raw);
         }
-        const QStringList layout = Raw(env.dbPath()).schema();
 
         FrmBaby &w = env.start();
         QVERIFY(w.started());
@@ -222,9 +188,9 @@ private slots:
         QCOMPARE(env.dialogs.messages.size(), 1);
         env.closeWindow();
 
-        Raw raw(env.dbPath());
-        QCOMPARE(raw.version(), 99);
-        QCOMPARE(raw.schema(), layout);
+        RawPlanner raw(env.dbPath());
+        QCOMPARE(versionOf(raw), 99);
+        QCOMPARE(layoutOf(raw), layout);
         QCOMPARE(raw.column("SELECT Caregiver FROM General_Info"), QStringList{"Dr. Later"});
     }
 
