@@ -460,8 +460,13 @@ private slots:
     void every_save_survives_a_failing_disk_data()
     {
         QTest::addColumn<QString>("save");
-        for (const QString &name : SaveCases)
-            QTest::newRow(qPrintable(name)) << name;
+        // NURVANE_FAULTS_PART=k/n: only every n-th save, from the k-th on, so
+        // several runs share the trials.
+        const QStringList part = qEnvironmentVariable("NURVANE_FAULTS_PART", QStringLiteral("0/1")).split(u'/');
+        const int k = part.value(0).toInt(), n = qMax(1, part.value(1).toInt());
+        for (qsizetype i = 0; i < SaveCases.size(); ++i)
+            if (i % n == k)
+                QTest::newRow(qPrintable(SaveCases[i])) << SaveCases[i];
     }
     void every_save_survives_a_failing_disk()
     {
