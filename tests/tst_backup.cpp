@@ -424,6 +424,34 @@ private slots:
         QCOMPARE(w.db().setting("Chosen new"), QString());
     }
 
+    // A copy another program kept in write-ahead mode: restored without
+    // its side files, and the planner keeps its own journal.
+    void backup_in_write_ahead_mode_is_restored_as_an_ordinary_planner()
+    {
+        TestEnv made;
+        makePlanner(made, "new");
+        const QString backup = made.documentsFolder() + "/write-ahead.mdb";
+        QVERIFY(QFile::copy(made.dbPath(), backup));
+        QCOMPARE(RawPlanner(backup).column("PRAGMA journal_mode = WAL"), QStringList{"wal"});
+        const QByteArray backupBytes = fileHash(backup);
+        TestEnv env;
+        makePlanner(env, "old");
+        FrmBaby &w = env.start();
+        env.dialogs.fileAnswers << backup;
+        env.dialogs.questionAnswers << true;
+        action(w, "mnuRestore")->trigger();
+        QVERIFY2(env.dialogs.lastText().startsWith("Your planner has been restored"),
+                 qPrintable(env.dialogs.lastText()));
+        QCOMPARE(w.generalPage()->t0Provider->text(), QStringLiteral("Dr. new"));
+        QCOMPARE(fileHash(backup), backupBytes);
+        QCOMPARE(filesIn(env.programFolder()), (QStringList{"Backups", "Nurvane.mdb", "Nurvane.mdb.lock"}));
+        QCOMPARE(w.db().select("PRAGMA journal_mode").first().value(0).toString(), QStringLiteral("delete"));
+        saveGeneralInfo(w, "Dr. After");
+        env.closeWindow();
+        QCOMPARE(RawPlanner(env.dbPath()).column("PRAGMA journal_mode"), QStringList{"delete"});
+        QCOMPARE(caregiverIn(env.dbPath()), QStringLiteral("Dr. After"));
+    }
+
     void restore_refuses_what_is_no_backup_data()
     {
         QTest::addColumn<QString>("kind");

@@ -225,7 +225,25 @@ QString copyProblem(const QString &path)
 void removeWithJournal(const QString &path)
 {
     QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-journal"));
+    for (const char *side : {"-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(side));
+}
+
+// A database another program kept in write-ahead mode opens with files of
+// its own beside it, and would bring that mode into the planner with the
+// restored pages. Its copy is marked as an ordinary database instead: what
+// the main file holds is complete as of its last checkpoint.
+void keepOutOfWriteAheadMode(const QString &copy)
+{
+    QFile f(copy);
+    if (!f.open(QIODevice::ReadWrite))
+        return;
+    const QByteArray header = f.read(20);
+    if (header.size() == 20 && header.startsWith(QByteArrayLiteral("SQLite format 3\0")) && header[18] == 2
+        && header[19] == 2) {
+        f.seek(18);
+        f.write("\x01\x01", 2);
+    }
 }
 
 // Removes a file being built, unless it was put in place or never made.
@@ -333,6 +351,7 @@ std::unique_ptr<RestoreSource> prepareRestore(const PlannerDb &db, const QString
     }
     QFile::setPermissions(source->prepared,
                           QFile::permissions(source->prepared) | QFile::ReadOwner | QFile::WriteOwner);
+    keepOutOfWriteAheadMode(source->prepared);
 
     int version = 0;
     {
