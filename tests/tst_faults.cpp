@@ -34,6 +34,7 @@
 #include <QSqlQuery>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <functional>
@@ -590,6 +591,56 @@ private slots:
             QVERIFY2(QFile::exists(folder + name), qPrintable(name));
         running.kill();
         running.waitForFinished();
+    }
+
+    // The first start on a disk too small for a new planner: told, nothing
+    // left half made, and a start with room makes it.
+    void first_creation_on_a_full_disk()
+    {
+        const QString small = qEnvironmentVariable("NURVANE_FAULTS_SMALL_DISK");
+        if (small.isEmpty()) {
+            const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+            if (::geteuid() != 0 || unshare.isEmpty())
+                QSKIP("a small disk of its own needs root and unshare");
+            QTemporaryDir dir;
+            QProcess child;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("NURVANE_FAULTS_SMALL_DISK"), dir.path());
+            child.setProcessEnvironment(environment);
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(unshare, {QStringLiteral("--mount"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                  QStringLiteral("mount -t tmpfs -o size=64k tmpfs \"$NURVANE_FAULTS_SMALL_DISK\" || exit 90; "
+                                                 "exec \"$0\" first_creation_on_a_full_disk"),
+                                  QCoreApplication::applicationFilePath()});
+            QVERIFY(child.waitForFinished(120000));
+            const QByteArray output = child.readAll();
+            if (child.exitCode() == 90)
+                QSKIP("this machine does not allow mounting");
+            QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+            return;
+        }
+        TestEnv env;
+        const QString folder = small + QStringLiteral("/program");
+        QVERIFY(QDir().mkpath(folder));
+        env.platform.programFolder = folder;
+        FrmBaby &w = env.start();
+        QVERIFY(!w.started());
+        QCOMPARE(env.dialogs.messages.size(), 1);
+        QCOMPARE(env.dialogs.messages.first().icon, MsgIcon::Stop);
+        QVERIFY2(env.dialogs.lastText().startsWith(QStringLiteral("A new planner database could not be created at")),
+                 qPrintable(env.dialogs.lastText()));
+        QVERIFY2(env.dialogs.lastText().contains(QStringLiteral("No space left on device"))
+                     || env.dialogs.lastText().contains(QStringLiteral("is full")),
+                 qPrintable(env.dialogs.lastText()));
+        env.closeWindow();
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+        // With room on the disk, the next start makes it.
+        QVERIFY(QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,size=64m"), small}) == 0);
+        env.dialogs.messages.clear();
+        QVERIFY(env.start().started());
+        QVERIFY2(env.dialogs.messages.isEmpty(), qPrintable(env.dialogs.lastText()));
+        QVERIFY(QFile::exists(folder + QStringLiteral("/Nurvane.mdb")));
     }
 
     void planner_that_opens_only_for_reading_is_told_at_start_data()
