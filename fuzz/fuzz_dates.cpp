@@ -21,16 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
     static int current = -1;
     if (current != data[0] % 4)
         QLocale::setDefault(Locales[current = data[0] % 4]);
-    quint32 seed;
-    std::memcpy(&seed, data + 1, 4);
+    quint32 bits;
+    std::memcpy(&bits, data + 1, 4);
     const QString text = fuzzText(data + 5, size - 5);
 
     // A day between the years 1000 and 9999 and a time of day, from the
     // input's first bytes.
     const qint64 first = QDate(1000, 1, 1).toJulianDay();
     const qint64 span = QDate(9999, 12, 31).toJulianDay() - first + 1;
-    const QDate day = QDate::fromJulianDay(first + qint64(seed % quint32(span)));
-    const QTime time = QTime::fromMSecsSinceStartOfDay(int(seed % 86'400u) * 1000);
+    const QDate day = QDate::fromJulianDay(first + qint64(bits % quint32(span)));
+    const QTime time = QTime::fromMSecsSinceStartOfDay(int(bits % 86'400u) * 1000);
 
     FUZZ_CHECK(parseDate(isoDate(day)) == day, isoDate(day));
     FUZZ_CHECK(dateFromIso(isoDate(day)) == day, isoDate(day));

@@ -7,6 +7,7 @@
 #include "ui/sstab.h"
 #include "data/plannerdb.h"
 #include "export/csv.h"
+#include "support/ownmounts.h"
 #include "support/testenv.h"
 #include "tst_export_support.h"
 #include "wishlist/wishlistpage.h"
@@ -430,30 +431,20 @@ private slots:
         const QString readOnly = qEnvironmentVariable("NURVANE_EXPORT_RO");
         const QString full = qEnvironmentVariable("NURVANE_EXPORT_FULL");
         if (readOnly.isEmpty()) {
-            const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
-            if (::geteuid() != 0 || unshare.isEmpty())
-                QSKIP("mounting a read-only folder and a small disk needs root and unshare");
             QTemporaryDir dir;
             const QString ro = dir.filePath(QStringLiteral("read-only")), small = dir.filePath(QStringLiteral("small"));
             QVERIFY(QDir().mkpath(ro) && QDir().mkpath(small));
             QVERIFY(writeFile(ro + QStringLiteral("/Nurvane guest list.csv"), "the old list"));
-            QProcess child;
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("NURVANE_EXPORT_RO"), ro);
-            environment.insert(QStringLiteral("NURVANE_EXPORT_FULL"), small);
-            child.setProcessEnvironment(environment);
-            child.setProcessChannelMode(QProcess::MergedChannels);
-            child.start(unshare, {QStringLiteral("--mount"), QStringLiteral("sh"), QStringLiteral("-c"),
-                                  QStringLiteral("mount --bind \"$NURVANE_EXPORT_RO\" \"$NURVANE_EXPORT_RO\" && "
-                                                 "mount -o remount,bind,ro \"$NURVANE_EXPORT_RO\" && "
-                                                 "mount -t tmpfs -o size=64k tmpfs \"$NURVANE_EXPORT_FULL\" || exit 90; "
-                                                 "exec \"$0\" refused_by_the_disk"),
-                                  QCoreApplication::applicationFilePath()});
-            QVERIFY(child.waitForFinished(120000));
-            const QByteArray output = child.readAll();
-            if (child.exitCode() == 90)
-                QSKIP("this machine does not allow mounting");
-            QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+            QProcessEnvironment extra;
+            extra.insert(QStringLiteral("NURVANE_EXPORT_RO"), ro);
+            extra.insert(QStringLiteral("NURVANE_EXPORT_FULL"), small);
+            const OwnMountsRun run = rerunWithOwnMounts(
+                QStringLiteral("mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && "
+                               "mount -t tmpfs -o size=64k tmpfs \"$2\""),
+                {ro, small}, QStringLiteral("refused_by_the_disk"), extra);
+            if (run.outcome == OwnMountsRun::CannotMount)
+                QSKIP(qPrintable(run.output));
+            QVERIFY2(run.outcome == OwnMountsRun::Passed, qPrintable(run.output));
             QCOMPARE(filesIn(ro), QStringList{"Nurvane guest list.csv"});
             QCOMPARE(contentsOf(ro + QStringLiteral("/Nurvane guest list.csv")), QByteArray("the old list"));
             return;

@@ -11,6 +11,7 @@
 #include "notes/notespage.h"
 #include "shower/showerpage.h"
 #include "support/faultvfs.h"
+#include "support/ownmounts.h"
 #include "support/pagecheck.h"
 #include "support/plannerfiles.h"
 #include "platform/datetext.h"
@@ -599,24 +600,14 @@ private slots:
     {
         const QString small = qEnvironmentVariable("NURVANE_FAULTS_SMALL_DISK");
         if (small.isEmpty()) {
-            const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
-            if (::geteuid() != 0 || unshare.isEmpty())
-                QSKIP("a small disk of its own needs root and unshare");
             QTemporaryDir dir;
-            QProcess child;
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("NURVANE_FAULTS_SMALL_DISK"), dir.path());
-            child.setProcessEnvironment(environment);
-            child.setProcessChannelMode(QProcess::MergedChannels);
-            child.start(unshare, {QStringLiteral("--mount"), QStringLiteral("sh"), QStringLiteral("-c"),
-                                  QStringLiteral("mount -t tmpfs -o size=64k tmpfs \"$NURVANE_FAULTS_SMALL_DISK\" || exit 90; "
-                                                 "exec \"$0\" first_creation_on_a_full_disk"),
-                                  QCoreApplication::applicationFilePath()});
-            QVERIFY(child.waitForFinished(120000));
-            const QByteArray output = child.readAll();
-            if (child.exitCode() == 90)
-                QSKIP("this machine does not allow mounting");
-            QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+            QProcessEnvironment extra;
+            extra.insert(QStringLiteral("NURVANE_FAULTS_SMALL_DISK"), dir.path());
+            const OwnMountsRun run = rerunWithOwnMounts(QStringLiteral("mount -t tmpfs -o size=64k tmpfs \"$1\""),
+                                                        {dir.path()}, QStringLiteral("first_creation_on_a_full_disk"), extra);
+            if (run.outcome == OwnMountsRun::CannotMount)
+                QSKIP(qPrintable(run.output));
+            QVERIFY2(run.outcome == OwnMountsRun::Passed, qPrintable(run.output));
             return;
         }
         TestEnv env;

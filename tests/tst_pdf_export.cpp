@@ -8,6 +8,7 @@
 #include "shower/showerpage.h"
 #include "support/pdftext.h"
 #include "support/recordingprinter.h"
+#include "support/ownmounts.h"
 #include "support/testenv.h"
 #include "wishlist/wishlistpage.h"
 
@@ -377,23 +378,16 @@ private slots:
         QFETCH(QString, why);
         const QString folder = qEnvironmentVariable(SmallDiskVariable);
         if (folder.isEmpty()) {
-            if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
-                QSKIP("a memory disk of its own needs root and unshare");
             QTemporaryDir dir;
-            QProcess inner;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QString::fromLatin1(SmallDiskVariable), dir.path());
-            inner.setProcessEnvironment(env);
-            inner.setProcessChannelMode(QProcess::MergedChannels);
-            const QString test = QStringLiteral("a_disk_that_cannot_take_the_file:%1").arg(QTest::currentDataTag());
-            inner.start(QStringLiteral("unshare"),
-                        {"--mount", "sh", "-c", "mount -t tmpfs -o \"$0\" nurvane-disk \"$1\" || exit 90; shift; exec \"$@\"",
-                         options, dir.path(), QCoreApplication::applicationFilePath(), test});
-            QVERIFY(inner.waitForFinished(60000));
-            const QString output = QString::fromLocal8Bit(inner.readAll());
-            if (inner.exitCode() == 90)
-                QSKIP("no memory disk could be mounted here (a mount namespace needs CAP_SYS_ADMIN)");
-            QVERIFY2(inner.exitCode() == 0, qPrintable(output));
+            QProcessEnvironment extra;
+            extra.insert(QString::fromLatin1(SmallDiskVariable), dir.path());
+            const OwnMountsRun run = rerunWithOwnMounts(
+                QStringLiteral("mount -t tmpfs -o \"$1\" nurvane-disk \"$2\""), {options, dir.path()},
+                QStringLiteral("a_disk_that_cannot_take_the_file:%1").arg(QTest::currentDataTag()), extra);
+            if (run.outcome == OwnMountsRun::CannotMount)
+                QSKIP(qPrintable(run.output));
+            QVERIFY2(run.outcome == OwnMountsRun::Passed, qPrintable(run.output));
+            const QString output = run.output;
             const QString passed = QStringLiteral("PASS   : TestPdfExport::a_disk_that_cannot_take_the_file(%1)")
                                        .arg(QTest::currentDataTag());
             QVERIFY2(output.contains(passed), qPrintable(output));
