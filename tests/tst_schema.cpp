@@ -158,6 +158,26 @@ private slots:
         QCOMPARE(Raw(upgraded.dbPath()).schema(), Raw(made.dbPath()).schema());
     }
 
+    // A first start writes out the planner made when the program was built:
+    // it holds what the creation code makes now, row for row.
+    void shipped_new_planner_is_what_the_creation_code_makes()
+    {
+        TestEnv shipped, built;
+        { PlannerDb db(shipped.dbPath()); db.open(); }
+        PlannerDb::buildNewPlanner(built.dbPath());
+        Raw a(shipped.dbPath()), b(built.dbPath());
+        QCOMPARE(a.version(), PlannerDb::SchemaVersion);
+        QCOMPARE(a.version(), b.version());
+        QCOMPARE(a.schema(), b.schema());
+        const QStringList tables = a.column("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+        QCOMPARE(tables.size(), 13);
+        for (const QString &t : tables)
+            QCOMPARE(a.dump(t), b.dump(t));
+        QVERIFY(a.dump("Baby_Name").size() > 1000);
+        QCOMPARE(a.column("PRAGMA integrity_check"), QStringList{"ok"});
+        QCOMPARE(a.column("PRAGMA freelist_count"), QStringList{"0"});
+    }
+
     void failed_upgrade_leaves_the_file_as_it_was_data()
     {
         QTest::addColumn<int>("failingStep");

@@ -250,49 +250,66 @@ void PlannerDb::runScript(const QString &script, QStringList *indexes)
             throw errorFrom(q.lastError(), path_);
 }
 
+void PlannerDb::buildNewPlanner(const QString &path)
+{
+    ensureReferenceResources();
+    PlannerDb db(path);
+    db.openConnection(path, false);
+    // A file nobody uses until it is complete needs no journal and no
+    // syncing on the way.
+    db.execute(QStringLiteral("PRAGMA journal_mode = OFF"));
+    db.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    QFile schema(QStringLiteral(":/data/schema.sql"));
+    if (!schema.open(QIODevice::ReadOnly))
+        throw DbError(ErrOther, QStringLiteral("the program's database layout is missing."));
+    {
+        Transaction t(db);
+        // Indexes are built once over the loaded rows, not row by row.
+        QStringList indexes;
+        db.runScript(QString::fromUtf8(schema.readAll()), &indexes);
+        loadReferenceData(db, parseTips(shippedTips()), parseNames(shippedNames()));
+        db.runScript(indexes.join(QString()));
+        // A new planner is the first version brought up to the newest,
+        // so each table is defined in one place.
+        db.runUpgradeSteps(1);
+        t.commit();
+    }
+    // Shipped compacted: every page full, none free.
+    db.execute(QStringLiteral("VACUUM"));
+    db.database().close();
+}
+
 void PlannerDb::create()
 {
-    // Built aside under a name of its own and moved into place, so a crash
+    // Written aside under a name of its own and moved into place, so a crash
     // never leaves a half-made planner database that would then be refused,
     // and two copies starting at once never touch each other's file.
     const QString partial = uniqueNameBeside(path_);
-    ensureReferenceResources();
     const auto fail = [&](const QString &why) {
-        if (QSqlDatabase::contains(connection_))
-            database().close();
         QFile::remove(partial);
         throw DbOpenError(QStringLiteral("A new planner database could not be created at \"%1\": %2")
                               .arg(QDir::toNativeSeparators(path_), why));
     };
-    try {
-        openConnection(partial, false);
-        // A file nobody uses until it is complete needs no journal and no
-        // syncing on the way; it is synced once, whole, before it is placed.
-        execute(QStringLiteral("PRAGMA journal_mode = OFF"));
-        execute(QStringLiteral("PRAGMA synchronous = OFF"));
-        QFile schema(QStringLiteral(":/data/schema.sql"));
-        if (!schema.open(QIODevice::ReadOnly))
-            throw DbError(ErrOther, QStringLiteral("the program's database layout is missing."));
-        {
-            Transaction t(*this);
-            // Indexes are built once over the loaded rows, not row by row.
-            QStringList indexes;
-            runScript(QString::fromUtf8(schema.readAll()), &indexes);
-            loadReferenceData(*this, parseTips(shippedTips()), parseNames(shippedNames()));
-            runScript(indexes.join(QString()));
-            // A new planner is the first version brought up to the newest,
-            // so each table is defined in one place.
-            runUpgradeSteps(1);
-            t.commit();
+    // The program ships the new planner ready-made, built by
+    // buildNewPlanner() when the program was built.
+    const QByteArrayView made = readyMadePlanner();
+    if (made.isEmpty())
+        fail(QStringLiteral("the program's new planner is missing."));
+    {
+        QFile out(partial);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            fail(out.errorString());
+        if (out.write(made.data(), made.size()) != made.size() || !out.flush()) {
+            const QString why = out.errorString();
+            out.close();
+            fail(why);
         }
-        database().close();
-        if (!syncFileToDisk(partial))
-            throw DbError(ErrOther, QStringLiteral("it could not be written to the disk."));
-    } catch (const DbError &e) {
-        fail(e.text());
-    } catch (const DbOpenError &e) {
-        fail(e.text());
+        out.close();
+        if (out.error() != QFileDevice::NoError)
+            fail(out.errorString());
     }
+    if (!syncFileToDisk(partial))
+        fail(QStringLiteral("it could not be written to the disk."));
 
     if (options_.beforePlacing)
         options_.beforePlacing();

@@ -1,6 +1,7 @@
 #pragma once
 #include "data/dberror.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QPair>
 #include <QSqlDatabase>
@@ -120,6 +121,11 @@ public:
     // Another program holds the file: what the user is told at start-up.
     static QString inUseText(const QString &path);
 
+    // Makes a complete new planner at `path`, where no file stands yet: the
+    // layout, the reference rows and every upgrade step, compacted. Run when
+    // the program is built; the program writes out the file it made.
+    static void buildNewPlanner(const QString &path);
+
 private:
     friend class Transaction;
     void create();
@@ -143,6 +149,9 @@ private:
     bool writtenInTransaction_ = false;
     bool inObserver_ = false;
 };
+
+// The file buildNewPlanner() made when the program was built.
+QByteArrayView readyMadePlanner();
 
 // Copies the file `from` to `to` exactly, unless a file already stands at
 // `to` (another copy of the program was quicker). True when this run put the
