@@ -58,6 +58,17 @@ public:
         return out;
     }
     int version() { return column(QStringLiteral("PRAGMA user_version")).first().toInt(); }
+    // The engine's plan for a query, its steps joined by "; ".
+    QString queryPlan(const QString &sql)
+    {
+        QSqlQuery q(QSqlDatabase::database(name_, false));
+        if (!q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql))
+            qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        QStringList steps;
+        while (q.next())
+            steps << q.value(3).toString();
+        return steps.join(QStringLiteral("; "));
+    }
     // Every row of a table, each value quoted by SQLite itself, so a changed
     // type or a single changed byte shows.
     QStringList dump(const QString &table)
@@ -176,6 +187,37 @@ private slots:
         QVERIFY(a.dump("Baby_Name").size() > 1000);
         QCOMPARE(a.column("PRAGMA integrity_check"), QStringList{"ok"});
         QCOMPARE(a.column("PRAGMA freelist_count"), QStringList{"0"});
+    }
+
+    // The long lists come off an index in their order, with no sort of
+    // their own, in a new planner and in an upgraded one alike.
+    void long_lists_are_read_in_index_order_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("index");
+        QTest::newRow("appointments") << "Select Appointment_Date, Appointment_Time From Appointments "
+                                         "Order by Appointment_Date, Appointment_Time"
+                                      << "Appointments_Order";
+        QTest::newRow("notes") << "Select Date From Notes Order by Date" << "sqlite_autoindex_Notes_1";
+        QTest::newRow("wish list") << "Select rowid, Item From Wish_List Order by Item" << "Wish_List_Item";
+        QTest::newRow("a category list") << "Select rowid, Item From Baby_Items Where Category = 'Baby Clothes' "
+                                            "Order by Item"
+                                         << "Baby_Items_List";
+    }
+    void long_lists_are_read_in_index_order()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, index);
+        TestEnv made, upgraded;
+        { PlannerDb db(made.dbPath()); db.open(); }
+        writeVersion1Planner(upgraded.dbPath());
+        { PlannerDb db(upgraded.dbPath()); db.open(); }
+        for (const QString &path : {made.dbPath(), upgraded.dbPath()}) {
+            Raw raw(path);
+            const QString steps = raw.queryPlan(query);
+            QVERIFY2(steps.contains("USING COVERING INDEX " + index), qPrintable(steps));
+            QVERIFY2(!steps.contains("TEMP B-TREE"), qPrintable(steps));
+        }
     }
 
     void failed_upgrade_leaves_the_file_as_it_was_data()
