@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libqt6sql6-sqlite qt6-serialport-dev libgl-dev
+  libsqlite3-dev
   libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
   poppler-utils

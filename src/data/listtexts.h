@@ -15,12 +15,16 @@ public:
     ListTexts();
     QString date(const QVariant &stored) const;
     QString mediumDate(const QVariant &stored) const;
+    QString mediumDate(const QString &iso) const;
     QString time(const QVariant &stored);
 
 private:
     QLocale locale_;
     QString shortForm_;
     QHash<QString, QString> times_;
+    // The medium form's day, month and two-digit year, each in the
+    // locale's own writing, made when first needed.
+    mutable QString days_[32], months_[13], years_[100];
 };
 
 } // namespace nurvane

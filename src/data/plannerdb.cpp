@@ -11,11 +11,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <memory>
+#include <sqlite3.h>
 #include <utility>
 
 namespace nurvane {
@@ -611,6 +614,66 @@ void PlannerDb::forEachRow(const QString &sql, const QVariantList &binds,
         row(q);
     if (q.lastError().isValid())
         throw errorFrom(q.lastError(), path_);
+}
+
+sqlite3 *PlannerDb::engineHandle() const
+{
+    const QVariant handle = isOpen() ? database().driver()->handle() : QVariant();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        if (sqlite3 *engine = *static_cast<sqlite3 *const *>(handle.constData()))
+            return engine;
+    throw DbError(ErrOther, QStringLiteral("The planner database \"%1\" is not open.").arg(QDir::toNativeSeparators(path_)));
+}
+
+QString PlannerDb::ListRow::text(int column) const
+{
+    const auto *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(statement_, column));
+    return utf8 ? QString::fromUtf8(utf8, sqlite3_column_bytes(statement_, column)) : QString();
+}
+
+qint64 PlannerDb::ListRow::number(int column) const
+{
+    return sqlite3_column_int64(statement_, column);
+}
+
+void PlannerDb::forEachListRow(const QString &sql, const QVariantList &binds,
+                               const std::function<void(const ListRow &)> &row) const
+{
+    sqlite3 *engine = engineHandle();
+    const auto failure = [&] {
+        return errorFrom(QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(engine)), QSqlError::StatementError,
+                                   QString::number(sqlite3_extended_errcode(engine))),
+                         path_);
+    };
+    const QByteArray statement = sql.toUtf8();
+    sqlite3_stmt *prepared = nullptr;
+    if (sqlite3_prepare_v2(engine, statement.constData(), int(statement.size()), &prepared, nullptr) != SQLITE_OK)
+        throw failure();
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> finished(prepared, sqlite3_finalize);
+    for (int i = 0; i < binds.size(); ++i) {
+        const QVariant &v = binds.at(i);
+        int bound = SQLITE_OK;
+        switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
+        case QMetaType::UnknownType: bound = sqlite3_bind_null(prepared, i + 1); break;
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong: bound = sqlite3_bind_int64(prepared, i + 1, v.toLongLong()); break;
+        case QMetaType::Double: bound = sqlite3_bind_double(prepared, i + 1, v.toDouble()); break;
+        default: {
+            const QString text = v.toString();
+            bound = sqlite3_bind_text16(prepared, i + 1, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+        }
+        }
+        if (bound != SQLITE_OK)
+            throw failure();
+    }
+    const ListRow current(prepared);
+    int stepped = SQLITE_ROW;
+    while ((stepped = sqlite3_step(prepared)) == SQLITE_ROW)
+        row(current);
+    if (stepped != SQLITE_DONE)
+        throw failure();
 }
 
 bool PlannerDb::yes(const QSqlRecord &row, const QString &column)

@@ -12,6 +12,8 @@
 #include <functional>
 
 class QSqlQuery;
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace nurvane {
 
@@ -92,6 +94,22 @@ public:
     // copy of it kept.
     void forEachRow(const QString &sql, const QVariantList &binds,
                     const std::function<void(const QSqlQuery &)> &row) const;
+    // One row of a long list, read straight off the engine.
+    class ListRow {
+    public:
+        // No value gives the null text.
+        QString text(int column) const;
+        qint64 number(int column) const;
+    private:
+        friend class PlannerDb;
+        explicit ListRow(sqlite3_stmt *statement) : statement_(statement) {}
+        sqlite3_stmt *statement_;
+    };
+    // Lists of thousands of rows: the engine's own interface on this
+    // connection, as the driver's value and record copies would cost more
+    // than the reading itself.
+    void forEachListRow(const QString &sql, const QVariantList &binds,
+                        const std::function<void(const ListRow &)> &row) const;
     // Runs a statement that returns no rows; the number of rows it changed.
     int execute(const QString &sql, const QVariantList &binds = {});
 
@@ -137,6 +155,8 @@ private:
     void aboutToWrite();
     void changeStored();
     void openConnection(const QString &file, bool readOnly);
+    // The engine's handle of the open connection.
+    sqlite3 *engineHandle() const;
     // With `indexes`, CREATE INDEX statements are handed back, not run.
     void runScript(const QString &script, QStringList *indexes = nullptr);
 

@@ -70,7 +70,8 @@ QVariant KeyedEntries::key(int row) const
 
 namespace {
 
-const QString NotesQuery = QStringLiteral("Select * From Notes Order by Date");
+// The list shows only the dates; the notes' texts are read one at a time.
+const QString NotesQuery = QStringLiteral("Select Date From Notes Order by Date");
 const QString TipsQuery = QStringLiteral("Select * From Tips Order by Tip");
 const QString PersonalNotesCaption = QStringLiteral("Personal Notes:");
 
@@ -166,10 +167,10 @@ QList<KeyedLine> NotesPage::noteDates() const
     QList<KeyedLine> lines;
     ListTexts shown;
     PlannerDb::Transaction t(ctx_.db);
-    ctx_.db.forEachRow(NotesQuery, {}, [&](const QSqlQuery &q) {
+    ctx_.db.forEachListRow(NotesQuery, {}, [&](const PlannerDb::ListRow &row) {
         // The stored day travels with its text, which a two-digit year
         // could not name again.
-        const QVariant day = q.value(0);
+        const QString day = row.text(0);
         lines.append({shown.mediumDate(day), day});
     });
     t.commit();
