@@ -2,6 +2,8 @@
 
 #include "platform/datetext.h"
 
+#include <algorithm>
+
 namespace nurvane {
 
 ListTexts::ListTexts() : shortForm_(shortDateFormat(locale_)) {}
@@ -22,25 +24,39 @@ QString ListTexts::mediumDate(const QVariant &stored) const
 
 QString ListTexts::mediumDate(const QString &iso) const
 {
-    const QDate d = dateFromIso(iso);
-    if (!d.isValid())
-        return iso;
-    int year = 0, month = 0, day = 0;
-    d.getDate(&year, &month, &day);
-    if (year < 0)
-        return mediumDateText(d);
-    // "dd-MMM-yy" put together from its parts, each formatted once.
-    const auto part = [&](QString &cached, const QDate &sample, const QString &format) -> const QString & {
-        if (cached.isNull())
-            cached = locale_.toString(sample, format);
-        return cached;
+    // A stored day is "yyyy-MM-dd"; anything else takes the general way.
+    const auto digits = [&](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i) {
+            const char16_t c = iso.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            n = n * 10 + (c - u'0');
+        }
+        return n;
     };
-    const QString &dd = part(days_[day], QDate(2001, 1, day), QStringLiteral("dd"));
-    const QString &mmm = part(months_[month], QDate(2001, month, 1), QStringLiteral("MMM"));
-    const QString &yy = part(years_[year % 100], QDate(2000 + year % 100, 1, 1), QStringLiteral("yy"));
-    QString text;
-    text.reserve(dd.size() + mmm.size() + yy.size() + 2);
-    text.append(dd).append(u'-').append(mmm).append(u'-').append(yy);
+    const bool stored = iso.size() == 10 && iso.at(4) == u'-' && iso.at(7) == u'-';
+    const int year = stored ? digits(0, 4) : -1, month = stored ? digits(5, 2) : -1, day = stored ? digits(8, 2) : -1;
+    if (year < 0 || month < 0 || day < 0 || !QDate::isValid(year, month, day)) {
+        const QDate d = dateFromIso(iso);
+        return d.isValid() ? mediumDateText(d) : iso;
+    }
+    // "dd-MMM-yy" put together from its parts, each formatted once.
+    QString &dd = days_[day], &mmm = months_[month], &yy = years_[year % 100];
+    if (dd.isNull())
+        dd = locale_.toString(QDate(2001, 1, day), QStringLiteral("dd"));
+    if (mmm.isNull())
+        mmm = locale_.toString(QDate(2001, month, 1), QStringLiteral("MMM"));
+    if (yy.isNull())
+        yy = locale_.toString(QDate(2000 + year % 100, 1, 1), QStringLiteral("yy"));
+    QString text(dd.size() + mmm.size() + yy.size() + 2, Qt::Uninitialized);
+    QChar *at = text.data();
+    const auto put = [&at](QStringView part) { at = std::copy(part.begin(), part.end(), at); };
+    put(dd);
+    *at++ = u'-';
+    put(mmm);
+    *at++ = u'-';
+    put(yy);
     return text;
 }
 

@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 #include <sqlite3.h>
 #include <utility>
@@ -628,7 +629,12 @@ sqlite3 *PlannerDb::engineHandle() const
 QString PlannerDb::ListRow::text(int column) const
 {
     const auto *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(statement_, column));
-    return utf8 ? QString::fromUtf8(utf8, sqlite3_column_bytes(statement_, column)) : QString();
+    if (!utf8)
+        return QString();
+    const int size = sqlite3_column_bytes(statement_, column);
+    // Plain ASCII, as most list texts are, widens without decoding.
+    const bool ascii = std::all_of(utf8, utf8 + size, [](char c) { return uchar(c) < 0x80; });
+    return ascii ? QString::fromLatin1(utf8, size) : QString::fromUtf8(utf8, size);
 }
 
 qint64 PlannerDb::ListRow::number(int column) const

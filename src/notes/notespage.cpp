@@ -1,6 +1,7 @@
 #include "notes/notespage.h"
 
 #include "ui/entryfields.h"
+#include "ui/look.h"
 #include "ui/widgets.h"
 #include "data/listtexts.h"
 #include "data/plannerdb.h"
@@ -133,9 +134,7 @@ NotesPage::NotesPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(ctx)
     t6Notestxt->setGeometry(twipsRect(2760, 480, 5535, 4575));
     t6Notestxt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     t6Notestxt->setTabChangesFocus(true);
-    QFont arial = t6Notestxt->font();
-    arial.setFamily(QStringLiteral("Arial"));
-    t6Notestxt->setFont(arial);
+    t6Notestxt->setFont(arialFont(t6Notestxt->font()));
     t6NotesLbl->setBuddy(t6Notestxt);
     t6Notestxt->setAccessibleName(PersonalNotesCaption);
     attachHelpLabel(t6Notestxt, t6windowskeys, editingKeysHelp());
