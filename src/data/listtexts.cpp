@@ -10,9 +10,13 @@ ListTexts::ListTexts() : shortForm_(shortDateFormat(locale_)) {}
 
 QString ListTexts::date(const QVariant &stored) const
 {
-    if (stored.isNull())
+    return stored.isNull() ? QString() : date(stored.toString());
+}
+
+QString ListTexts::date(const QString &iso) const
+{
+    if (iso.isNull())
         return QString();
-    const QString iso = stored.toString();
     const QDate d = dateFromIso(iso);
     return d.isValid() ? locale_.toString(d, shortForm_) : iso;
 }
@@ -62,9 +66,13 @@ QString ListTexts::mediumDate(const QString &iso) const
 
 QString ListTexts::time(const QVariant &stored)
 {
-    if (stored.isNull())
+    return stored.isNull() ? QString() : time(stored.toString());
+}
+
+QString ListTexts::time(const QString &iso)
+{
+    if (iso.isNull())
         return QString();
-    const QString iso = stored.toString();
     auto it = times_.constFind(iso);
     if (it == times_.constEnd()) {
         const QTime t = timeFromIso(iso);

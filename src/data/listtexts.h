@@ -14,9 +14,11 @@ class ListTexts {
 public:
     ListTexts();
     QString date(const QVariant &stored) const;
+    QString date(const QString &iso) const;
     QString mediumDate(const QVariant &stored) const;
     QString mediumDate(const QString &iso) const;
     QString time(const QVariant &stored);
+    QString time(const QString &iso);
 
 private:
     QLocale locale_;

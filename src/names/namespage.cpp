@@ -23,8 +23,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringListModel>
 
 namespace nurvane {
@@ -284,18 +282,7 @@ std::pair<QString, QVariantList> NamesPage::nameQuery(bool boys) const
 QStringList NamesPage::readNames(const QString &sql, const QVariantList &binds) const
 {
     QStringList names;
-    QSqlQuery q(ctx_.db.database());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw PlannerDb::errorFrom(q.lastError(), ctx_.db.path());
-    for (const QVariant &v : binds)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw PlannerDb::errorFrom(q.lastError(), ctx_.db.path());
-    while (q.next())
-        names.append(q.value(0).toString());
-    if (q.lastError().isValid())
-        throw PlannerDb::errorFrom(q.lastError(), ctx_.db.path());
+    ctx_.db.forEachListRow(sql, binds, [&names](const PlannerDb::ListRow &row) { names.append(row.text(0)); });
     return names;
 }
 

@@ -46,3 +46,169 @@ void onFloorConnection(benchmark::State &state, const QString &path, Fn &&fn)
 }
 
 } // namespace nurvane::test
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStringList>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace nurvane::test {
+
+// The row counts every list benchmark runs at, to show how a fill grows.
+inline void listSizes(benchmark::internal::Benchmark *b)
+{
+    for (int rows : {1000, 10000, 100000})
+        b->Arg(rows);
+}
+
+// A floor's own connection to the planner file: SQLite's C interface, the
+// library the Qt driver loads, with nothing of Qt or the program in between.
+class FloorDb {
+public:
+    explicit FloorDb(const QString &path)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            qFatal("the floor cannot open %s", qPrintable(path));
+    }
+    ~FloorDb() { sqlite3_close(db_); }
+    FloorDb(const FloorDb &) = delete;
+    FloorDb &operator=(const FloorDb &) = delete;
+
+    // Runs `sql` with text parameters; `row` gets the statement at each row.
+    template <class Fn>
+    void rows(const char *sql, std::initializer_list<QString> binds, Fn &&row)
+    {
+        sqlite3_stmt *s = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK)
+            qFatal("%s: %s", sql, sqlite3_errmsg(db_));
+        int i = 0;
+        for (const QString &b : binds)
+            sqlite3_bind_text16(s, ++i, b.utf16(), int(b.size() * 2), SQLITE_TRANSIENT);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            row(s);
+        sqlite3_finalize(s);
+    }
+    // A text column as a QString: ASCII widened, anything else decoded.
+    static QString text(sqlite3_stmt *s, int column)
+    {
+        const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(s, column));
+        const int n = sqlite3_column_bytes(s, column);
+        if (!t)
+            return QString();
+        return std::all_of(t, t + n, [](char c) { return uchar(c) < 0x80; }) ? QString::fromLatin1(t, n)
+                                                                              : QString::fromUtf8(t, n);
+    }
+
+private:
+    sqlite3 *db_ = nullptr;
+};
+
+// Puts keyed lines into a list widget by the most direct public means: all
+// texts in one insertion, then the keys, unannounced.
+template <class Keys>
+void fillKeyedList(QListWidget *list, const QStringList &texts, const Keys &keys)
+{
+    list->addItems(texts);
+    const QSignalBlocker quiet(list->model());
+    for (int i = 0; i < texts.size(); ++i)
+        list->item(i)->setData(Qt::UserRole, keys.at(i));
+}
+
+// One side of an interleaved measurement: `prepare` is not timed; `run` is,
+// up to the window being drawn again.
+struct Side {
+    std::function<void()> prepare;
+    std::function<void()> run;
+};
+
+struct Interleaved {
+    std::string name;
+    int rows = 0;
+    std::vector<double> program, floor; // milliseconds
+};
+
+inline std::vector<Interleaved> &interleavedResults()
+{
+    static std::vector<Interleaved> results;
+    return results;
+}
+
+inline double medianOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+inline double minimumOf(const std::vector<double> &v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+
+// The program's operation and its floor run in turn, `rounds` times each,
+// the first of each pair alternating, so that both meet the same machine.
+// The iteration's time is the program's median.
+inline void interleave(benchmark::State &state, const char *name, int rows, int rounds, const Side &program,
+                       const Side &floor)
+{
+    Interleaved r{name, rows, {}, {}};
+    const auto timed = [](const Side &side, std::vector<double> &into) {
+        side.prepare();
+        QCoreApplication::processEvents();
+        QElapsedTimer clock;
+        clock.start();
+        side.run();
+        QCoreApplication::processEvents();
+        into.push_back(double(clock.nsecsElapsed()) / 1e6);
+    };
+    for (auto _ : state) {
+        for (int i = 0; i < rounds; ++i) {
+            if (i % 2 == 0) {
+                timed(program, r.program);
+                timed(floor, r.floor);
+            } else {
+                timed(floor, r.floor);
+                timed(program, r.program);
+            }
+        }
+        state.SetIterationTime(medianOf(r.program) / 1000);
+    }
+    state.counters["program_min_ms"] = minimumOf(r.program);
+    state.counters["floor_min_ms"] = minimumOf(r.floor);
+    state.counters["ratio_min"] = minimumOf(r.program) / minimumOf(r.floor);
+    state.counters["ratio_median"] = medianOf(r.program) / medianOf(r.floor);
+    interleavedResults().push_back(r);
+}
+
+// Enough rounds for a steady figure in a few seconds at any row count.
+inline int roundsFor(int rows) { return rows >= 100000 ? 15 : rows >= 10000 ? 40 : 150; }
+
+// Every interleaved result as a ratio to its floor, and how each side grows
+// with the row count (time per row at each count, relative to the smallest).
+inline void printInterleaved()
+{
+    std::map<std::string, std::vector<const Interleaved *>> byName;
+    for (const Interleaved &r : interleavedResults())
+        byName[r.name].push_back(&r);
+    for (const auto &[name, runs] : byName) {
+        std::printf("%s:\n", name.c_str());
+        const Interleaved *first = runs.front();
+        for (const Interleaved *r : runs) {
+            const double pm = medianOf(r->program), fm = medianOf(r->floor);
+            const auto perRow = [](double ms, int rows) { return ms * 1000 / rows; };
+            std::printf("  %6d rows, %zu runs each: program min %.3f ms, median %.3f ms; floor min %.3f ms, median "
+                        "%.3f ms; ratio min %.2f, median %.2f; per row %.3f us (x%.2f of %d rows), floor %.3f us "
+                        "(x%.2f)\n",
+                        r->rows, r->program.size(), minimumOf(r->program), pm, minimumOf(r->floor), fm,
+                        minimumOf(r->program) / minimumOf(r->floor), pm / fm, perRow(pm, r->rows),
+                        perRow(pm, r->rows) / perRow(medianOf(first->program), first->rows), first->rows,
+                        perRow(fm, r->rows), perRow(fm, r->rows) / perRow(medianOf(first->floor), first->rows));
+        }
+    }
+}
+
+} // namespace nurvane::test
