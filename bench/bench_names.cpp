@@ -94,25 +94,24 @@ QComboBox *floorList(QWidget *window, QRect geometry)
     return c;
 }
 
-// Both sexes' names of `origin`, read and sorted by the floor.
+// Both sexes' names of `origin`, read in one pass and sorted by the floor.
 std::pair<QStringList, QStringList> floorNames(test::FloorDb &db, const QString &origin)
 {
-    QStringList lists[2];
-    const bool all = origin == NamesPage::AllOrigins;
-    for (int boys = 0; boys < 2; ++boys) {
-        const char *sql = boys ? (all ? "SELECT Name FROM Baby_Name WHERE Boy = 1"
-                                      : "SELECT Name FROM Baby_Name WHERE Boy = 1 AND Origin = ?")
-                               : (all ? "SELECT Name FROM Baby_Name WHERE Girl = 1"
-                                      : "SELECT Name FROM Baby_Name WHERE Girl = 1 AND Origin = ?");
-        QStringList names;
-        const auto row = [&](sqlite3_stmt *s) { names.append(test::FloorDb::text(s, 0)); };
-        if (all)
-            db.rows(sql, {}, row);
-        else
-            db.rows(sql, {origin}, row);
-        lists[boys] = ListOrder::sorted(names);
-    }
-    return {lists[1], lists[0]};
+    QStringList boys, girls;
+    const auto row = [&](sqlite3_stmt *s) {
+        const QString name = test::FloorDb::text(s, 0);
+        if (sqlite3_column_int64(s, 1) == 1)
+            boys.append(name);
+        if (sqlite3_column_int64(s, 2) == 1)
+            girls.append(name);
+    };
+    if (origin == NamesPage::AllOrigins)
+        db.rows("SELECT Name, Boy, Girl FROM Baby_Name WHERE Boy = 1 OR Girl = 1", {}, row);
+    else
+        db.rows("SELECT Name, Boy, Girl FROM Baby_Name WHERE (Boy = 1 OR Girl = 1) AND Origin = ?", {origin}, row);
+    ListOrder::sortInPlace(boys);
+    ListOrder::sortInPlace(girls);
+    return {boys, girls};
 }
 
 void fill(benchmark::State &state, const QString &origin, const char *name)

@@ -162,8 +162,14 @@ void measure(benchmark::State &state, const char *name, bool firstStart)
 
 void BM_StartupExistingPlanner(benchmark::State &state)
 {
-    if (!QFile::exists(folders->planner()))
+    // The warm-up start made an empty planner; this one holds a run's worth
+    // of records, the journal's 10,000 notes among them.
+    static bool filled = false;
+    if (!filled) {
+        QFile::remove(folders->planner());
         fillPlanner();
+        filled = true;
+    }
     measure(state, "existing planner", false);
 }
 BENCHMARK(BM_StartupExistingPlanner)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);

@@ -71,7 +71,15 @@ private slots:
     void order_is_its_definition()
     {
         QFETCH(QStringList, texts);
-        QCOMPARE(ListOrder::order(texts), definitionOrder(texts));
+        const QList<qsizetype> order = definitionOrder(texts);
+        QCOMPARE(ListOrder::order(texts), order);
+        QStringList expected;
+        for (qsizetype i : order)
+            expected << texts.at(i);
+        QCOMPARE(ListOrder::sorted(texts), expected);
+        QStringList inPlace = texts;
+        ListOrder::sortInPlace(inPlace);
+        QCOMPARE(inPlace, expected);
     }
 };
 

@@ -288,18 +288,30 @@ QStringList NamesPage::readNames(const QString &sql, const QVariantList &binds) 
 
 void NamesPage::FillNameLists()
 {
-    const bool all = t1OriginCombo->currentText() == AllOrigins;
-    const auto [boysSql, boysBinds] = nameQuery(true);
-    const auto [girlsSql, girlsBinds] = nameQuery(false);
+    const QString origin = t1OriginCombo->currentText();
+    const bool all = origin == AllOrigins;
     QStringList boys, girls;
     {
+        // Both lists in one pass over the dictionary; a name of both sexes
+        // is one text in both lists.
         PlannerDb::Transaction t(ctx_.db);
-        boys = readNames(boysSql, boysBinds);
-        girls = readNames(girlsSql, girlsBinds);
+        ctx_.db.forEachListRow(all ? QStringLiteral("SELECT Name, Boy, Girl FROM Baby_Name WHERE Boy = 1 OR Girl = 1")
+                                   : QStringLiteral("SELECT Name, Boy, Girl FROM Baby_Name "
+                                                    "WHERE (Boy = 1 OR Girl = 1) AND Origin = ?"),
+                               all ? QVariantList() : QVariantList{origin}, [&](const PlannerDb::ListRow &row) {
+                                   const QString name = row.text(0);
+                                   if (row.number(1) == 1)
+                                       boys.append(name);
+                                   if (row.number(2) == 1)
+                                       girls.append(name);
+                               });
         t.commit();
     }
-    setEntries(t1BnamesCombo, ListOrder::sorted(boys));
-    setEntries(t1GnamesCombo, ListOrder::sorted(girls));
+    // Sorted where they stand: a long list is never held twice.
+    ListOrder::sortInPlace(boys);
+    ListOrder::sortInPlace(girls);
+    setEntries(t1BnamesCombo, boys);
+    setEntries(t1GnamesCombo, girls);
     if (!all) {
         setEntries(t1FnameCombo, {});
         setEntries(t1MnameCombo, {});
@@ -323,7 +335,7 @@ void NamesPage::FillNameChoices(const QString &sql, const QVariantList &binds)
         names = readNames(sql, binds);
         t.commit();
     }
-    names = ListOrder::sorted(names);
+    ListOrder::sortInPlace(names);
     setEntries(t1FnameCombo, names);
     setEntries(t1MnameCombo, names);
 }

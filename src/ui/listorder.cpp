@@ -52,8 +52,9 @@ int compareFolded(const FoldedView &a, const FoldedView &b)
 struct Entry {
     quint64 head = 0;  // code units 0-3 of the folded text, zero-padded
     quint64 next = 0;  // code units 4-7
-    qsizetype index = 0;
-    qsizetype folded = -1;  // its folded copy among the keys; none for ASCII
+    // 32 bits each, so that an entry of a 100,000-name list takes 24 bytes.
+    qint32 index = 0;
+    qint32 folded = -1;  // its folded copy among the keys; none for ASCII
 };
 
 quint64 packed(const FoldedView &key, qsizetype from)
@@ -64,9 +65,8 @@ quint64 packed(const FoldedView &key, qsizetype from)
     return v;
 }
 
-} // namespace
-
-QList<qsizetype> ListOrder::order(const QStringList &texts)
+// The texts' entries in list order.
+std::vector<Entry> inOrder(const QStringList &texts)
 {
     QStringList keys;
     std::vector<Entry> entries;
@@ -76,9 +76,9 @@ QList<qsizetype> ListOrder::order(const QStringList &texts)
     };
     for (qsizetype i = 0; i < texts.size(); ++i) {
         Entry e;
-        e.index = i;
+        e.index = qint32(i);
         if (!isAscii(texts.at(i))) {
-            e.folded = keys.size();
+            e.folded = qint32(keys.size());
             keys.append(folded(texts.at(i)));
         }
         const FoldedView key = view(e);
@@ -100,9 +100,16 @@ QList<qsizetype> ListOrder::order(const QStringList &texts)
                 return c < 0;
         return a.index < b.index;
     });
+    return entries;
+}
+
+} // namespace
+
+QList<qsizetype> ListOrder::order(const QStringList &texts)
+{
     QList<qsizetype> positions;
     positions.reserve(texts.size());
-    for (const Entry &e : entries)
+    for (const Entry &e : inOrder(texts))
         positions.append(e.index);
     return positions;
 }
@@ -114,6 +121,26 @@ QStringList ListOrder::sorted(const QStringList &texts)
     for (qsizetype i : order(texts))
         out.append(texts.at(i));
     return out;
+}
+
+void ListOrder::sortInPlace(QStringList &texts)
+{
+    std::vector<Entry> entries = inOrder(texts);
+    // Each cycle of the permutation is walked once; a text is moved, never
+    // copied. A walked entry is marked by its index turned negative.
+    for (qsizetype start = 0; start < texts.size(); ++start) {
+        if (entries[size_t(start)].index < 0)
+            continue;
+        QString first = std::move(texts[start]);
+        qsizetype at = start;
+        for (qsizetype from = entries[size_t(at)].index; from != start; from = entries[size_t(at)].index) {
+            texts[at] = std::move(texts[from]);
+            entries[size_t(at)].index = -1;
+            at = from;
+        }
+        texts[at] = std::move(first);
+        entries[size_t(at)].index = -1;
+    }
 }
 
 } // namespace nurvane

@@ -14,6 +14,9 @@ public:
     // The positions of `texts` in list order.
     static QList<qsizetype> order(const QStringList &texts);
     static QStringList sorted(const QStringList &texts);
+    // The same order, the texts moved within their own list: a long list
+    // is never held twice.
+    static void sortInPlace(QStringList &texts);
 };
 
 } // namespace nurvane
