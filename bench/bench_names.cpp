@@ -128,6 +128,9 @@ void fill(benchmark::State &state, const QString &origin, const char *name)
     floorWindow.resize(w.size());
     QComboBox *boys = floorList(&floorWindow, page->t1BnamesCombo->geometry());
     QComboBox *girls = floorList(&floorWindow, page->t1GnamesCombo->geometry());
+    // An origin's lists empty the first- and middle-name choices too.
+    QComboBox *choices[] = {floorList(&floorWindow, page->t1FnameCombo->geometry()),
+                            floorList(&floorWindow, page->t1MnameCombo->geometry())};
     floorWindow.show();
     test::FloorDb floorDb(env.dbPath());
 
@@ -136,7 +139,11 @@ void fill(benchmark::State &state, const QString &origin, const char *name)
         {[] {},
          [&] {
              const auto [b, g] = floorNames(floorDb, origin);
-             for (auto [list, entries] : {std::pair{boys, &b}, std::pair{girls, &g}}) {
+             const QStringList none;
+             for (auto [list, entries] : {std::pair{boys, &b}, std::pair{girls, &g}, std::pair{choices[0], &none},
+                                          std::pair{choices[1], &none}}) {
+                 if (entries == &none && origin == NamesPage::AllOrigins)
+                     continue;
                  static_cast<QStringListModel *>(list->model())->setStringList(*entries);
                  list->setCurrentIndex(-1);
                  list->clearEditText();
