@@ -617,13 +617,13 @@ void PlannerDb::forEachRow(const QString &sql, const QVariantList &binds,
         throw errorFrom(q.lastError(), path_);
 }
 
-sqlite3 *PlannerDb::engineHandle() const
+sqlite3 *PlannerDb::handle() const
 {
-    const QVariant handle = isOpen() ? database().driver()->handle() : QVariant();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        if (sqlite3 *engine = *static_cast<sqlite3 *const *>(handle.constData()))
-            return engine;
-    throw DbError(ErrOther, QStringLiteral("The planner database \"%1\" is not open.").arg(QDir::toNativeSeparators(path_)));
+    const QSqlDatabase db = database();
+    const QVariant v = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
 }
 
 QString PlannerDb::ListRow::text(int column) const
@@ -645,7 +645,9 @@ qint64 PlannerDb::ListRow::number(int column) const
 void PlannerDb::forEachListRow(const QString &sql, const QVariantList &binds,
                                const std::function<void(const ListRow &)> &row) const
 {
-    sqlite3 *engine = engineHandle();
+    sqlite3 *engine = handle();
+    if (!engine)
+        throw DbError(ErrOther, QStringLiteral("The planner database \"%1\" is not open.").arg(QDir::toNativeSeparators(path_)));
     const auto failure = [&] {
         return errorFrom(QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(engine)), QSqlError::StatementError,
                                    QString::number(sqlite3_extended_errcode(engine))),

@@ -72,6 +72,9 @@ public:
     bool madeByNewerProgram() const { return fileVersion_ > SchemaVersion; }
     void setWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
     bool isOpen() const;
+    // The connection under the Qt driver, for what the driver does not offer
+    // (the same SQLite library); none while closed.
+    sqlite3 *handle() const;
     const QString &path() const { return path_; }
     QSqlDatabase database() const;
 
@@ -155,8 +158,6 @@ private:
     void aboutToWrite();
     void changeStored();
     void openConnection(const QString &file, bool readOnly);
-    // The engine's handle of the open connection.
-    sqlite3 *engineHandle() const;
     // With `indexes`, CREATE INDEX statements are handed back, not run.
     void runScript(const QString &script, QStringList *indexes = nullptr);
 
