@@ -188,7 +188,7 @@ inline void interleave(benchmark::State &state, const char *name, int rows, int 
 inline int roundsFor(int rows) { return rows >= 100000 ? 15 : rows >= 10000 ? 40 : 150; }
 
 // Every interleaved result as a ratio to its floor, and how each side grows
-// with the row count (time per row at each count, relative to the smallest).
+// with the row count: its time per row at each count, against the smallest.
 inline void printInterleaved()
 {
     std::map<std::string, std::vector<const Interleaved *>> byName;
@@ -197,16 +197,20 @@ inline void printInterleaved()
     for (const auto &[name, runs] : byName) {
         std::printf("%s:\n", name.c_str());
         const Interleaved *first = runs.front();
+        const auto perRow = [](double ms, int rows) { return ms * 1000 / rows; };
         for (const Interleaved *r : runs) {
-            const double pm = medianOf(r->program), fm = medianOf(r->floor);
-            const auto perRow = [](double ms, int rows) { return ms * 1000 / rows; };
+            const double pMin = minimumOf(r->program), pMed = medianOf(r->program);
+            const double fMin = minimumOf(r->floor), fMed = medianOf(r->floor);
             std::printf("  %6d rows, %zu runs each: program min %.3f ms, median %.3f ms; floor min %.3f ms, median "
-                        "%.3f ms; ratio min %.2f, median %.2f; per row %.3f us (x%.2f of %d rows), floor %.3f us "
-                        "(x%.2f)\n",
-                        r->rows, r->program.size(), minimumOf(r->program), pm, minimumOf(r->floor), fm,
-                        minimumOf(r->program) / minimumOf(r->floor), pm / fm, perRow(pm, r->rows),
-                        perRow(pm, r->rows) / perRow(medianOf(first->program), first->rows), first->rows,
-                        perRow(fm, r->rows), perRow(fm, r->rows) / perRow(medianOf(first->floor), first->rows));
+                        "%.3f ms; ratio min %.2f, median %.2f\n",
+                        r->rows, r->program.size(), pMin, pMed, fMin, fMed, pMin / fMin, pMed / fMed);
+            std::printf("         per row: program %.3f us by the minimum (x%.2f of %d rows), %.3f us by the median "
+                        "(x%.2f); floor %.3f us (x%.2f), %.3f us (x%.2f)\n",
+                        perRow(pMin, r->rows), perRow(pMin, r->rows) / perRow(minimumOf(first->program), first->rows),
+                        first->rows, perRow(pMed, r->rows),
+                        perRow(pMed, r->rows) / perRow(medianOf(first->program), first->rows), perRow(fMin, r->rows),
+                        perRow(fMin, r->rows) / perRow(minimumOf(first->floor), first->rows), perRow(fMed, r->rows),
+                        perRow(fMed, r->rows) / perRow(medianOf(first->floor), first->rows));
         }
     }
 }
