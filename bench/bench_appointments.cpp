@@ -22,14 +22,9 @@ using namespace nurvane;
 namespace {
 
 // Stored in a scattered order, so the query has to use the list's order.
-test::TestEnv &plannerWith(int rows)
+void fillAppointments(const QString &path, int rows)
 {
-    static std::map<int, std::unique_ptr<test::TestEnv>> made;
-    std::unique_ptr<test::TestEnv> &env = made[rows];
-    if (env)
-        return *env;
-    env = std::make_unique<test::TestEnv>();
-    PlannerDb db(env->dbPath());
+    PlannerDb db(path);
     db.open();
     PlannerDb::Transaction t(db);
     QSqlQuery insert(db.database());
@@ -43,24 +38,20 @@ test::TestEnv &plannerWith(int rows)
         insert.exec();
     }
     t.commit();
-    return *env;
 }
 
 void BM_FillAppointmentList(benchmark::State &state)
 {
     const int rows = int(state.range(0));
-    test::TestEnv &env = plannerWith(rows);
+    test::TestEnv &env = test::plannerOf(rows, fillAppointments);
     FrmBaby w(env.platform);
     w.show();
     w.SSTab1()->setCurrentIndex(2);
     AppointmentsPage *page = w.appointmentsPage();
     QListWidget *list = page->t2AppointmentLst;
 
-    QWidget floorWindow;
-    floorWindow.resize(w.size());
-    auto *floorList = new QListWidget(&floorWindow);
-    floorList->setGeometry(list->geometry());
-    floorList->setUniformItemSizes(true);
+    test::FloorWindow floorWindow(&w);
+    QListWidget *floorList = floorWindow.listLike(list);
     floorWindow.show();
     test::FloorDb floorDb(env.dbPath());
 

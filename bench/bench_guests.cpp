@@ -73,16 +73,7 @@ void fillGuests(const QString &path, int guests)
     t.commit();
 }
 
-test::TestEnv &plannerWith(int rows)
-{
-    static std::map<int, std::unique_ptr<test::TestEnv>> made;
-    std::unique_ptr<test::TestEnv> &made_env = made[rows];
-    if (!made_env) {
-        made_env = std::make_unique<test::TestEnv>();
-        fillGuests(made_env->dbPath(), rows);
-    }
-    return *made_env;
-}
+test::TestEnv &plannerWith(int rows) { return test::plannerOf(rows, fillGuests); }
 
 // In turn with the floor: the same rows read straight through SQLite's C
 // interface, sorted the same way, into the same kind of list with the same
@@ -97,11 +88,8 @@ void BM_FillGuestList(benchmark::State &state)
     ShowerPage *page = w.showerPage();
     QListWidget *list = page->t4GuestsLst;
 
-    QWidget floorWindow;
-    floorWindow.resize(w.size());
-    auto *floorList = new QListWidget(&floorWindow);
-    floorList->setGeometry(list->geometry());
-    floorList->setUniformItemSizes(true);
+    test::FloorWindow floorWindow(&w);
+    QListWidget *floorList = floorWindow.listLike(list);
     floorWindow.show();
     test::FloorDb floorDb(planner.dbPath());
 

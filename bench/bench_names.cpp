@@ -70,16 +70,7 @@ void fillDictionary(const QString &path, int names)
     t.commit();
 }
 
-test::TestEnv &dictionaryOf(int names)
-{
-    static std::map<int, std::unique_ptr<test::TestEnv>> made;
-    std::unique_ptr<test::TestEnv> &env = made[names];
-    if (!env) {
-        env = std::make_unique<test::TestEnv>();
-        fillDictionary(env->dbPath(), names);
-    }
-    return *env;
-}
+test::TestEnv &dictionaryOf(int names) { return test::plannerOf(names, fillDictionary); }
 
 // The page's editable drop-down of names, as the floor builds it.
 QComboBox *floorList(QWidget *window, QRect geometry)
@@ -124,8 +115,7 @@ void fill(benchmark::State &state, const QString &origin, const char *name)
     NamesPage *page = w.namesPage();
     page->t1OriginCombo->setCurrentIndex(page->t1OriginCombo->findText(origin));
 
-    QWidget floorWindow;
-    floorWindow.resize(w.size());
+    test::FloorWindow floorWindow(&w);
     QComboBox *boys = floorList(&floorWindow, page->t1BnamesCombo->geometry());
     QComboBox *girls = floorList(&floorWindow, page->t1GnamesCombo->geometry());
     // An origin's lists empty the first- and middle-name choices too.
@@ -220,8 +210,7 @@ int measureMemory(const QString &side, const QString &programFolder)
     env.platform.programFolder = programFolder;
     FrmBaby w(env.platform);
     w.show();
-    QWidget floorWindow;
-    floorWindow.resize(w.size());
+    test::FloorWindow floorWindow(&w);
     QComboBox *boys = floorList(&floorWindow, QRect(24, 24, 137, 24));
     QComboBox *girls = floorList(&floorWindow, QRect(24, 72, 137, 24));
     floorWindow.show();

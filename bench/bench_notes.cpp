@@ -25,14 +25,9 @@ namespace {
 
 // A planner of `rows` notes, stored in a scattered order so that the query
 // has to use its order; each note a few lines long, as a journal's are.
-test::TestEnv &plannerWith(int rows)
+void fillNotes(const QString &path, int rows)
 {
-    static std::map<int, std::unique_ptr<test::TestEnv>> made;
-    std::unique_ptr<test::TestEnv> &env = made[rows];
-    if (env)
-        return *env;
-    env = std::make_unique<test::TestEnv>();
-    PlannerDb db(env->dbPath());
+    PlannerDb db(path);
     db.open();
     PlannerDb::Transaction t(db);
     QSqlQuery insert(db.database());
@@ -45,13 +40,12 @@ test::TestEnv &plannerWith(int rows)
         insert.exec();
     }
     t.commit();
-    return *env;
 }
 
 void BM_FillDatesOrTips(benchmark::State &state)
 {
     const int rows = int(state.range(0));
-    test::TestEnv &env = plannerWith(rows);
+    test::TestEnv &env = test::plannerOf(rows, fillNotes);
     FrmBaby w(env.platform);
     w.show();
     w.SSTab1()->setCurrentIndex(0);
@@ -59,8 +53,7 @@ void BM_FillDatesOrTips(benchmark::State &state)
     NotesPage *page = w.notesPage();
 
     // The floor: a drop-down of the same size and kind on a window of its own.
-    QWidget floorWindow;
-    floorWindow.resize(w.size());
+    test::FloorWindow floorWindow(&w);
     auto *combo = new QComboBox(&floorWindow);
     combo->setGeometry(page->t6DatesCombo->geometry());
     combo->setEditable(true);

@@ -77,16 +77,7 @@ void fillDatabase(const QString &path, int items)
     t.commit();
 }
 
-test::TestEnv &plannerWith(int rows)
-{
-    static std::map<int, std::unique_ptr<test::TestEnv>> made;
-    std::unique_ptr<test::TestEnv> &env = made[rows];
-    if (!env) {
-        env = std::make_unique<test::TestEnv>();
-        fillDatabase(env->dbPath(), rows);
-    }
-    return *env;
-}
+test::TestEnv &plannerWith(int rows) { return test::plannerOf(rows, fillDatabase); }
 
 // In turn with the floor: the same query read straight through SQLite's C
 // interface, each line with its row id, into the same kind of list.
@@ -102,11 +93,8 @@ void fillList(benchmark::State &state, const QString &list, const char *name, co
     page->t5SelectlistCombo->setCurrentIndex(page->t5SelectlistCombo->findText(list));
     QListWidget *items = page->t5WishItemsLst;
 
-    QWidget floorWindow;
-    floorWindow.resize(w.size());
-    auto *floorList = new QListWidget(&floorWindow);
-    floorList->setGeometry(items->geometry());
-    floorList->setUniformItemSizes(true);
+    test::FloorWindow floorWindow(&w);
+    QListWidget *floorList = floorWindow.listLike(items);
     floorWindow.show();
     test::FloorDb floorDb(env.dbPath());
 

@@ -292,9 +292,9 @@ void NamesPage::FillNameLists()
     const bool all = origin == AllOrigins;
     QStringList boys, girls;
     {
-        // Both lists in one pass over the dictionary; a name of both sexes
-        // is one text in both lists.
-        PlannerDb::Transaction t(ctx_.db);
+        // Both lists in one pass over the dictionary, one statement that
+        // needs no transaction around it; a name of both sexes is one text
+        // in both lists.
         ctx_.db.forEachListRow(all ? QStringLiteral("SELECT Name, Boy, Girl FROM Baby_Name WHERE Boy = 1 OR Girl = 1")
                                    : QStringLiteral("SELECT Name, Boy, Girl FROM Baby_Name "
                                                     "WHERE (Boy = 1 OR Girl = 1) AND Origin = ?"),
@@ -305,7 +305,6 @@ void NamesPage::FillNameLists()
                                    if (row.number(2) == 1)
                                        girls.append(name);
                                });
-        t.commit();
     }
     // Sorted where they stand: a long list is never held twice.
     ListOrder::sortInPlace(boys);

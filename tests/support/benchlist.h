@@ -47,6 +47,8 @@ void onFloorConnection(benchmark::State &state, const QString &path, Fn &&fn)
 
 } // namespace nurvane::test
 
+#include "support/testenv.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
@@ -56,6 +58,7 @@ void onFloorConnection(benchmark::State &state, const QString &path, Fn &&fn)
 #include <cstdio>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,6 +70,33 @@ inline void listSizes(benchmark::internal::Benchmark *b)
     for (int rows : {1000, 10000, 100000})
         b->Arg(rows);
 }
+
+// A test folder whose planner `fill` gave `rows` rows, made once for each
+// row count and kept for the run.
+inline TestEnv &plannerOf(int rows, void (*fill)(const QString &path, int rows))
+{
+    static std::map<int, std::unique_ptr<TestEnv>> made;
+    std::unique_ptr<TestEnv> &env = made[rows];
+    if (!env) {
+        env = std::make_unique<TestEnv>();
+        fill(env->dbPath(), rows);
+    }
+    return *env;
+}
+
+// The floor's window, of the program window's size: it draws the same kind
+// of list at the same size.
+class FloorWindow : public QWidget {
+public:
+    explicit FloorWindow(const QWidget *program) { resize(program->size()); }
+    QListWidget *listLike(const QListWidget *list)
+    {
+        auto *l = new QListWidget(this);
+        l->setGeometry(list->geometry());
+        l->setUniformItemSizes(true);
+        return l;
+    }
+};
 
 // A floor's own connection to the planner file: SQLite's C interface, the
 // library the Qt driver loads, with nothing of Qt or the program in between.
