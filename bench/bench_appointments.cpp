@@ -77,13 +77,4 @@ BENCHMARK(BM_FillAppointmentList)->Apply(test::listSizes)->Iterations(1)->UseMan
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    test::printInterleaved();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return test::runListBenchmarks(argc, argv); }

@@ -197,14 +197,7 @@ BENCHMARK(BM_PrintAddressList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    test::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.ratio("BM_PrintAddressList", "BM_FloorAddressPdf", 1.5);
-    test::printInterleaved();
-    benchmark::Shutdown();
-    return 0;
+    return test::runListBenchmarks(argc, argv, [](test::RatioReporter &reporter) {
+        reporter.ratio("BM_PrintAddressList", "BM_FloorAddressPdf", 1.5);
+    });
 }

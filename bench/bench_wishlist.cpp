@@ -38,7 +38,11 @@ const QStringList Categories = {Category, QStringLiteral("Baby Misc."), QStringL
 const QString PrintQuery =
     QStringLiteral("Select Item, Category, Have_Item, Item_Cost from Wish_List Order By Item");
 
-QString pdfPath;
+QString pdfFile()
+{
+    static QTemporaryDir folder;
+    return folder.filePath(QStringLiteral("list.pdf"));
+}
 
 // Names stored in a scattered order, so the query has to use the list's order.
 QString itemName(int i, int items)
@@ -137,7 +141,7 @@ void BM_FloorPrintWishList(benchmark::State &state)
             QSqlQuery q(db);
             q.setForwardOnly(true);
             q.exec(PrintQuery);
-            test::BarePdf pdf(pdfPath);
+            test::BarePdf pdf(pdfFile());
             const auto line = [&](const QList<std::pair<int, QString>> &items) { pdf.line(items); };
             pdf.setFont(PrinterDefaultPointSize, false);
             line({});
@@ -169,7 +173,7 @@ BENCHMARK(BM_FloorPrintWishList)->Unit(benchmark::kMillisecond);
 void BM_PrintWishList(benchmark::State &state)
 {
     test::TestEnv *env = &plannerWith(Items);
-    env->platform.printer = [] { return makePdfPrinter(pdfPath); };
+    env->platform.printer = [] { return makePdfPrinter(pdfFile()); };
     FrmBaby w(env->platform);
     w.SSTab1()->setCurrentIndex(4);
     WishListPage *page = w.wishListPage();
@@ -186,15 +190,7 @@ BENCHMARK(BM_PrintWishList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir pdfDir;
-    pdfPath = pdfDir.filePath(QStringLiteral("list.pdf"));
-    benchmark::Initialize(&argc, argv);
-    test::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.ratio("BM_PrintWishList", "BM_FloorPrintWishList", 1.5);
-    test::printInterleaved();
-    benchmark::Shutdown();
-    return 0;
+    return test::runListBenchmarks(argc, argv, [](test::RatioReporter &reporter) {
+        reporter.ratio("BM_PrintWishList", "BM_FloorPrintWishList", 1.5);
+    });
 }

@@ -47,6 +47,7 @@ void onFloorConnection(benchmark::State &state, const QString &path, Fn &&fn)
 
 } // namespace nurvane::test
 
+#include "support/ratioreporter.h"
 #include "support/testenv.h"
 
 #include <QElapsedTimer>
@@ -243,6 +244,23 @@ inline void printInterleaved()
                         perRow(fMed, r->rows) / perRow(medianOf(first->floor), first->rows));
         }
     }
+}
+
+// The main() of a list benchmark: every benchmark run offscreen, then
+// `ratios` told the times, then the interleaved results.
+inline int runListBenchmarks(int argc, char **argv, const std::function<void(RatioReporter &)> &ratios = {})
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (ratios)
+        ratios(reporter);
+    printInterleaved();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace nurvane::test
