@@ -50,41 +50,6 @@ const QString PrintFailed =
 
 constexpr int RowIdRole = Qt::UserRole;
 
-// Editable, the same as QComboBox::setEditable(true) makes it, without the
-// completer it would build for every drop-down only to have it removed: a
-// line edit that comes with one gets none. Most of the page's start-up.
-void makeEditable(QComboBox *c)
-{
-    static QPointer<QCompleter> placeholder;
-    if (!placeholder)
-        placeholder = new QCompleter(QCoreApplication::instance());
-    auto *edit = new QLineEdit(c);
-    edit->setPalette(c->palette());
-    edit->setCompleter(placeholder);
-    c->setLineEdit(edit);
-    c->setCompleter(nullptr);
-}
-
-// Its pop-up list is set up when first shown: building it with the
-// drop-down would be most of the page's start-up.
-class PopupOnDemand : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-    void showPopup() override
-    {
-        if (!popupReady_) {
-            popupReady_ = true;
-            view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
-            if (auto *v = qobject_cast<QListView *>(view()))
-                v->setUniformItemSizes(true);
-        }
-        QComboBox::showPopup();
-    }
-
-private:
-    bool popupReady_ = false;
-};
-
 // An editable drop-down list whose entries are handed over in one piece.
 QComboBox *nameList(QWidget *page, const char *name, QRect r)
 {

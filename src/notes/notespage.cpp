@@ -91,10 +91,10 @@ NotesPage::NotesPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(ctx)
     QWidget *p = this;
 
     t6tipsLbl = caption(p, "t6tipsLbl", NotesCaption, twipsRect(240, 240, 1695, 255));
-    t6DatesCombo = new QComboBox(p);
+    t6DatesCombo = new PopupOnDemand(p);
     t6DatesCombo->setObjectName(QStringLiteral("t6DatesCombo"));
     t6DatesCombo->setGeometry(twipsRect(240, 480, 2295, 315));
-    t6DatesCombo->setEditable(true);
+    makeEditable(t6DatesCombo);
     // Typing only edits the text: nothing is completed or added to the list.
     t6DatesCombo->setInsertPolicy(QComboBox::NoInsert);
     t6DatesCombo->setCompleter(nullptr);
@@ -103,8 +103,6 @@ NotesPage::NotesPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(ctx)
     t6DatesCombo->setModel(entries_);
     // The size is fixed; measuring thousands of entries for a size hint is waste.
     t6DatesCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    if (auto *view = qobject_cast<QListView *>(t6DatesCombo->view()))
-        view->setUniformItemSizes(true);
     t6tipsLbl->setBuddy(t6DatesCombo);
     t6DatesCombo->setAccessibleName(NotesCaption);
 

@@ -2,7 +2,11 @@
 
 #include "platform/twips.h"
 
+#include <QCompleter>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QListView>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
@@ -54,6 +58,29 @@ void setTextColour(QWidget *w, const QColor &c)
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, c);
     w->setPalette(p);
+}
+
+void makeEditable(QComboBox *c)
+{
+    static QPointer<QCompleter> placeholder;
+    if (!placeholder)
+        placeholder = new QCompleter(QCoreApplication::instance());
+    auto *edit = new QLineEdit(c);
+    edit->setPalette(c->palette());
+    edit->setCompleter(placeholder);
+    c->setLineEdit(edit);
+    c->setCompleter(nullptr);
+}
+
+void PopupOnDemand::showPopup()
+{
+    if (!popupReady_) {
+        popupReady_ = true;
+        view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        if (auto *v = qobject_cast<QListView *>(view()))
+            v->setUniformItemSizes(true);
+    }
+    QComboBox::showPopup();
 }
 
 } // namespace nurvane
