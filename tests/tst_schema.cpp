@@ -58,17 +58,6 @@ public:
         return out;
     }
     int version() { return column(QStringLiteral("PRAGMA user_version")).first().toInt(); }
-    // The engine's plan for a query, its steps joined by "; ".
-    QString queryPlan(const QString &sql)
-    {
-        QSqlQuery q(QSqlDatabase::database(name_, false));
-        if (!q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql))
-            qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-        QStringList steps;
-        while (q.next())
-            steps << q.value(3).toString();
-        return steps.join(QStringLiteral("; "));
-    }
     // Every row of a table, each value quoted by SQLite itself, so a changed
     // type or a single changed byte shows.
     QStringList dump(const QString &table)
@@ -213,8 +202,12 @@ private slots:
         writeVersion1Planner(upgraded.dbPath());
         { PlannerDb db(upgraded.dbPath()); db.open(); }
         for (const QString &path : {made.dbPath(), upgraded.dbPath()}) {
-            Raw raw(path);
-            const QString steps = raw.queryPlan(query);
+            PlannerDb db(path);
+            db.open();
+            QStringList plan;
+            for (const QSqlRecord &step : db.select("EXPLAIN QUERY PLAN " + query))
+                plan << step.value("detail").toString();
+            const QString steps = plan.join(QStringLiteral("; "));
             QVERIFY2(steps.contains("USING COVERING INDEX " + index), qPrintable(steps));
             QVERIFY2(!steps.contains("TEMP B-TREE"), qPrintable(steps));
         }
