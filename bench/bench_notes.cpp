@@ -1,7 +1,6 @@
 // Filling the notes list from 1,000, 10,000 and 100,000 stored notes, in
 // turn with its floor: the same dates read straight through SQLite's C
-// interface, given the same list texts and keys, into the same kind of
-// drop-down and model.
+// interface, kept as days, into the same kind of drop-down and model.
 #include "app/frmbaby.h"
 #include "ui/recordlist.h"
 #include "ui/sstab.h"
@@ -68,13 +67,12 @@ void BM_FillDatesOrTips(benchmark::State &state)
         {[page] { page->t6DatesCombo->clear(); }, [page] { page->FillDatesOrTips(); }},
         {[combo] { combo->clear(); },
          [&] {
-             QList<KeyedLine> lines;
-             ListTexts shown;
+             KeyedEntries::Days days;
              floorDb.rows("Select Date From Notes Order by Date", {}, [&](sqlite3_stmt *s) {
-                 const QString day = test::FloorDb::text(s, 0);
-                 lines.append({shown.mediumDate(day), day});
+                 const auto *iso = reinterpret_cast<const char *>(sqlite3_column_text(s, 0));
+                 days.days.append(ListTexts::storedDay(iso).toJulianDay());
              });
-             entries->append(lines);
+             entries->append(days);
              combo->setCurrentIndex(-1);
          }});
     if (page->t6DatesCombo->count() != rows || combo->count() != rows)

@@ -28,27 +28,20 @@ QString ListTexts::mediumDate(const QVariant &stored) const
 
 QString ListTexts::mediumDate(const QString &iso) const
 {
-    // A stored day is "yyyy-MM-dd"; anything else takes the general way.
-    const auto digits = [&](int from, int count) {
-        int n = 0;
-        for (int i = from; i < from + count; ++i) {
-            const char16_t c = iso.at(i).unicode();
-            if (c < u'0' || c > u'9')
-                return -1;
-            n = n * 10 + (c - u'0');
-        }
-        return n;
-    };
-    const bool stored = iso.size() == 10 && iso.at(4) == u'-' && iso.at(7) == u'-';
-    const int year = stored ? digits(0, 4) : -1, month = stored ? digits(5, 2) : -1, day = stored ? digits(8, 2) : -1;
-    if (year < 0 || month < 0 || day < 0 || !QDate::isValid(year, month, day)) {
-        const QDate d = dateFromIso(iso);
-        return d.isValid() ? mediumDateText(d) : iso;
-    }
+    const QDate d = dateFromIso(iso);
+    return d.isValid() ? mediumDate(d) : iso;
+}
+
+QString ListTexts::mediumDate(const QDate &day) const
+{
+    int year = 0, month = 0, date = 0;
+    day.getDate(&year, &month, &date);
+    if (year < 0)
+        return mediumDateText(day);
     // "dd-MMM-yy" put together from its parts, each formatted once.
-    QString &dd = days_[day], &mmm = months_[month], &yy = years_[year % 100];
+    QString &dd = days_[date], &mmm = months_[month], &yy = years_[year % 100];
     if (dd.isNull())
-        dd = locale_.toString(QDate(2001, 1, day), QStringLiteral("dd"));
+        dd = locale_.toString(QDate(2001, 1, date), QStringLiteral("dd"));
     if (mmm.isNull())
         mmm = locale_.toString(QDate(2001, month, 1), QStringLiteral("MMM"));
     if (yy.isNull())
@@ -62,6 +55,24 @@ QString ListTexts::mediumDate(const QString &iso) const
     *at++ = u'-';
     put(yy);
     return text;
+}
+
+QDate ListTexts::storedDay(QByteArrayView iso)
+{
+    const auto digits = [&](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i) {
+            const char c = iso.at(i);
+            if (c < '0' || c > '9')
+                return -1;
+            n = n * 10 + (c - '0');
+        }
+        return n;
+    };
+    if (iso.size() != 10 || iso.at(4) != '-' || iso.at(7) != '-')
+        return QDate();
+    const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+    return year < 0 || month < 0 || day < 0 || !QDate::isValid(year, month, day) ? QDate() : QDate(year, month, day);
 }
 
 QString ListTexts::time(const QVariant &stored)

@@ -1,4 +1,6 @@
 #pragma once
+#include <QByteArrayView>
+#include <QDate>
 #include <QHash>
 #include <QLocale>
 #include <QString>
@@ -17,6 +19,10 @@ public:
     QString date(const QString &iso) const;
     QString mediumDate(const QVariant &stored) const;
     QString mediumDate(const QString &iso) const;
+    QString mediumDate(const QDate &day) const;
+    // The day a stored "yyyy-MM-dd" names, read straight from the engine's
+    // text; anything else gives no date.
+    static QDate storedDay(QByteArrayView iso);
     QString time(const QVariant &stored);
     QString time(const QString &iso);
 

@@ -626,15 +626,20 @@ sqlite3 *PlannerDb::handle() const
     return *static_cast<sqlite3 *const *>(v.constData());
 }
 
+QByteArrayView PlannerDb::ListRow::utf8(int column) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement_, column));
+    return text ? QByteArrayView(text, sqlite3_column_bytes(statement_, column)) : QByteArrayView();
+}
+
 QString PlannerDb::ListRow::text(int column) const
 {
-    const auto *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(statement_, column));
-    if (!utf8)
+    const QByteArrayView bytes = utf8(column);
+    if (!bytes.data())
         return QString();
-    const int size = sqlite3_column_bytes(statement_, column);
     // Plain ASCII, as most list texts are, widens without decoding.
-    const bool ascii = std::all_of(utf8, utf8 + size, [](char c) { return uchar(c) < 0x80; });
-    return ascii ? QString::fromLatin1(utf8, size) : QString::fromUtf8(utf8, size);
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+    return ascii ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
 }
 
 qint64 PlannerDb::ListRow::number(int column) const

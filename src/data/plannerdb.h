@@ -102,6 +102,8 @@ public:
     public:
         // No value gives the null text.
         QString text(int column) const;
+        // The text as the engine keeps it, UTF-8; empty for no value.
+        QByteArrayView utf8(int column) const;
         qint64 number(int column) const;
     private:
         friend class PlannerDb;

@@ -22,21 +22,27 @@
 
 namespace nurvane {
 
+namespace {
+constexpr qint64 FirstLine = KeyedEntries::NoDay + 1;
+} // namespace
+
 int KeyedEntries::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(lines_.size());
+    return parent.isValid() ? 0 : int(rows_.size());
 }
 
 QVariant KeyedEntries::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= lines_.size())
+    if (!index.isValid() || index.row() >= rows_.size())
         return {};
+    const qint64 r = rows_.at(index.row());
+    const bool line = r < FirstLine + lines_.size();
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return lines_.at(index.row()).text;
+        return line ? lines_.at(r - FirstLine).text : days_.mediumDate(QDate::fromJulianDay(r));
     case Qt::UserRole:
-        return lines_.at(index.row()).key;
+        return key(index.row());
     default:
         return {};
     }
@@ -44,29 +50,50 @@ QVariant KeyedEntries::data(const QModelIndex &index, int role) const
 
 void KeyedEntries::append(const QList<KeyedLine> &lines)
 {
-    if (lines.isEmpty())
+    append(Days{QList<qint64>(lines.size(), NoDay), lines});
+}
+
+void KeyedEntries::append(const Days &days)
+{
+    if (days.days.isEmpty())
         return;
-    const int first = int(lines_.size());
-    beginInsertRows({}, first, first + int(lines.size()) - 1);
-    lines_.append(lines);
+    days_ = ListTexts();
+    const int first = int(rows_.size());
+    beginInsertRows({}, first, first + int(days.days.size()) - 1);
+    rows_.reserve(rows_.size() + days.days.size());
+    qsizetype other = 0;
+    for (qint64 day : days.days) {
+        if (day == NoDay) {
+            rows_.append(FirstLine + lines_.size());
+            lines_.append(days.others.at(other++));
+        } else {
+            rows_.append(day);
+        }
+    }
     endInsertRows();
 }
 
 bool KeyedEntries::removeRows(int row, int count, const QModelIndex &parent)
 {
-    if (parent.isValid() || row < 0 || count < 0 || row + count > lines_.size())
+    if (parent.isValid() || row < 0 || count < 0 || row + count > rows_.size())
         return false;
     if (count == 0)
         return true;
     beginRemoveRows({}, row, row + count - 1);
-    lines_.remove(row, count);
+    rows_.remove(row, count);
+    // A removed line's text stays until the list is empty.
+    if (rows_.isEmpty())
+        lines_.clear();
     endRemoveRows();
     return true;
 }
 
 QVariant KeyedEntries::key(int row) const
 {
-    return row >= 0 && row < lines_.size() ? lines_.at(row).key : QVariant();
+    if (row < 0 || row >= rows_.size())
+        return QVariant();
+    const qint64 r = rows_.at(row);
+    return r < FirstLine + lines_.size() ? lines_.at(r - FirstLine).key : QVariant(isoDate(QDate::fromJulianDay(r)));
 }
 
 namespace {
@@ -159,19 +186,23 @@ QDate NotesPage::today() const
     return ctx_.platform.clock ? ctx_.platform.clock->today() : QDate::currentDate();
 }
 
-QList<KeyedLine> NotesPage::noteDates() const
+KeyedEntries::Days NotesPage::noteDates() const
 {
-    QList<KeyedLine> lines;
+    KeyedEntries::Days days;
     ListTexts shown;
     PlannerDb::Transaction t(ctx_.db);
     ctx_.db.forEachListRow(NotesQuery, {}, [&](const PlannerDb::ListRow &row) {
-        // The stored day travels with its text, which a two-digit year
+        // The stored day travels with its entry, which a two-digit year
         // could not name again.
-        const QString day = row.text(0);
-        lines.append({shown.mediumDate(day), day});
+        const QDate day = ListTexts::storedDay(row.utf8(0));
+        days.days.append(day.isValid() ? day.toJulianDay() : KeyedEntries::NoDay);
+        if (!day.isValid()) {
+            const QString stored = row.text(0);
+            days.others.append({shown.mediumDate(stored), stored});
+        }
     });
     t.commit();
-    return lines;
+    return days;
 }
 
 QList<KeyedLine> NotesPage::tipTitles() const
@@ -191,15 +222,15 @@ QList<KeyedLine> NotesPage::tipTitles() const
 void NotesPage::FillDatesOrTips()
 {
     ctx_.state.TipsPageLoaded = true;
-    QList<KeyedLine> lines;
-    switch (mode()) {
-    case Mode::Notes: lines = noteDates(); break;
-    case Mode::Tips: lines = tipTitles(); break;
-    case Mode::None: return;
-    }
+    const Mode m = mode();
+    if (m == Mode::None)
+        return;
     const bool nonePicked = t6DatesCombo->currentIndex() < 0;
     const QString typed = t6DatesCombo->currentText();
-    entries_->append(lines);
+    if (m == Mode::Notes)
+        entries_->append(noteDates());
+    else
+        entries_->append(tipTitles());
     // The list makes the first entry current when it stops being empty;
     // no one picked it.
     if (nonePicked) {
