@@ -301,12 +301,17 @@ void PlannerDb::create()
         fail(QStringLiteral("the program's new planner is missing."));
     {
         QFile out(partial);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
             fail(out.errorString());
-        if (out.write(made.data(), made.size()) != made.size() || !out.flush()) {
-            const QString why = out.errorString();
-            out.close();
-            fail(why);
+        // A write cut short (a full disk) is followed by one that says why.
+        for (qint64 at = 0; at < made.size();) {
+            const qint64 written = out.write(made.data() + at, made.size() - at);
+            if (written <= 0) {
+                const QString why = out.errorString();
+                out.close();
+                fail(why);
+            }
+            at += written;
         }
         out.close();
         if (out.error() != QFileDevice::NoError)
