@@ -1,7 +1,6 @@
-// The guests page at 10,000 guests: filling the guest list beside the floor
-// (the same rows read straight from SQLite and sorted the same way), and
-// the address list printed to PDF beside a floor that draws the same lines
-// with QPainter into a PDF.
+// The guests page: filling the guest list from 1,000, 10,000 and 100,000
+// guests, and at 10,000 guests the address list printed to PDF beside a
+// floor that draws the same lines with QPainter into a PDF.
 #include "app/frmbaby.h"
 #include "ui/listorder.h"
 #include "ui/sstab.h"
@@ -24,14 +23,14 @@
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
+#include <memory>
 
 using namespace nurvane;
 
 namespace {
 
+// The address list is printed at this many guests.
 constexpr int Guests = 10000;
-
-test::TestEnv *env = nullptr;
 
 QString generatedName(QRandomGenerator &g, bool capital)
 {
@@ -50,75 +49,84 @@ QString generatedName(QRandomGenerator &g, bool capital)
 }
 
 // Stored in no order, some names in lower case, a few with blanks.
-void fillDatabase()
+void fillGuests(const QString &path, int guests)
 {
-    PlannerDb db(env->dbPath());
+    PlannerDb db(path);
     db.open();
     PlannerDb::Transaction t(db);
+    QSqlQuery insert(db.database());
+    insert.prepare(QStringLiteral("INSERT INTO Shower (Lname, FName, Address, City, State, PostalCode, Phone, "
+                                  "Announcement, Gift) VALUES (?, ?, ?, 'Springfield', 'IL', ?, ?, ?, 'a gift')"));
     QRandomGenerator g(2001);
-    for (int i = 0; i < Guests; ++i) {
+    for (int i = 0; i < guests; ++i) {
         QString last = generatedName(g, g.bounded(10) != 0);
         if (g.bounded(20) == 0)
             last = QStringLiteral("Van ") + last;
-        db.addRow(QStringLiteral("Shower"),
-                  {{QStringLiteral("Lname"), last},
-                   {QStringLiteral("FName"), generatedName(g, true)},
-                   {QStringLiteral("Address"), QStringLiteral("%1 Maple Avenue").arg(g.bounded(9999))},
-                   {QStringLiteral("City"), QStringLiteral("Springfield")},
-                   {QStringLiteral("State"), QStringLiteral("IL")},
-                   {QStringLiteral("PostalCode"), QString::number(60000 + g.bounded(9999))},
-                   {QStringLiteral("Phone"), QStringLiteral("555-%1").arg(g.bounded(10000), 4, 10, QLatin1Char('0'))},
-                   {QStringLiteral("Announcement"), g.bounded(2) == 0},
-                   {QStringLiteral("Gift"), QStringLiteral("a gift")}});
+        insert.addBindValue(last);
+        insert.addBindValue(generatedName(g, true));
+        insert.addBindValue(QStringLiteral("%1 Maple Avenue").arg(g.bounded(9999)));
+        insert.addBindValue(QString::number(60000 + g.bounded(9999)));
+        insert.addBindValue(QStringLiteral("555-%1").arg(g.bounded(10000), 4, 10, QLatin1Char('0')));
+        insert.addBindValue(g.bounded(2));
+        insert.exec();
     }
     t.commit();
 }
 
-void BM_FloorGuestList(benchmark::State &state)
-{
-    test::onFloorConnection(state, env->dbPath(), [&](QSqlDatabase &db) {
-        for (auto _ : state) {
-            QStringList texts;
-            QVariantList rows;
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            q.exec(QStringLiteral("Select rowid, LName, FName From Shower"));
-            while (q.next()) {
-                rows.append(q.value(0));
-                texts.append(q.value(1).toString() + u' ' + q.value(2).toString());
-            }
-            QStringList sorted;
-            sorted.reserve(texts.size());
-            for (qsizetype i : ListOrder::order(texts))
-                sorted.append(texts.at(i));
-            if (sorted.size() != Guests)
-                state.SkipWithError("wrong row count");
-            benchmark::DoNotOptimize(sorted.constData());
-            benchmark::DoNotOptimize(rows.constData());
-        }
-    });
-}
-BENCHMARK(BM_FloorGuestList)->Unit(benchmark::kMillisecond);
+test::TestEnv &plannerWith(int rows) { return test::plannerOf(rows, fillGuests); }
 
+// In turn with the floor: the same rows read straight through SQLite's C
+// interface, sorted the same way, into the same kind of list with the same
+// keys.
 void BM_FillGuestList(benchmark::State &state)
 {
-    FrmBaby w(env->platform);
+    const int rows = int(state.range(0));
+    test::TestEnv &planner = plannerWith(rows);
+    FrmBaby w(planner.platform);
     w.show();
     w.SSTab1()->setCurrentIndex(3);
-    QCoreApplication::processEvents();
     ShowerPage *page = w.showerPage();
-    test::timeListFill(state, page->t4GuestsLst, [page] { page->FillGuestList(); }, Guests);
-}
-BENCHMARK(BM_FillGuestList)->Unit(benchmark::kMillisecond);
+    QListWidget *list = page->t4GuestsLst;
 
-QString pdfPath() { return env->dir.filePath(QStringLiteral("addresses.pdf")); }
+    test::FloorWindow floorWindow(&w);
+    QListWidget *floorList = floorWindow.listLike(list);
+    floorWindow.show();
+    test::FloorDb floorDb(planner.dbPath());
+
+    test::interleave(
+        state, "guest list", rows, test::roundsFor(rows),
+        {[list] { const QSignalBlocker quiet(list); list->clear(); }, [page] { page->FillGuestList(); }},
+        {[floorList] { floorList->clear(); },
+         [&] {
+             QStringList texts;
+             QList<qint64> keys;
+             floorDb.rows("Select rowid, LName, FName From Shower", {}, [&](sqlite3_stmt *s) {
+                 keys.append(sqlite3_column_int64(s, 0));
+                 texts.append(test::FloorDb::text(s, 1) + u' ' + test::FloorDb::text(s, 2));
+             });
+             QStringList sorted;
+             QVariantList sortedKeys;
+             sorted.reserve(texts.size());
+             sortedKeys.reserve(texts.size());
+             for (qsizetype i : ListOrder::order(texts)) {
+                 sorted.append(texts.at(i));
+                 sortedKeys.append(keys.at(i));
+             }
+             test::fillKeyedList(floorList, sorted, sortedKeys);
+         }});
+    if (list->count() != rows || floorList->count() != rows)
+        state.SkipWithError("wrong line count");
+}
+BENCHMARK(BM_FillGuestList)->Apply(test::listSizes)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+QString pdfPath() { return plannerWith(Guests).dir.filePath(QStringLiteral("addresses.pdf")); }
 
 // The same rows in the same order, drawn line by line as the printer draws
 // them: the same fonts, columns and page breaks, without the text-device
 // layer in between.
 void BM_FloorAddressPdf(benchmark::State &state)
 {
-    test::onFloorConnection(state, env->dbPath(), [&](QSqlDatabase &db) {
+    test::onFloorConnection(state, plannerWith(Guests).dbPath(), [&](QSqlDatabase &db) {
         for (auto _ : state) {
             QList<AddressEntry> read;
             QStringList keys;
@@ -173,7 +181,7 @@ void BM_PrintAddressList(benchmark::State &state)
 {
     test::TestEnv local;
     // The same planner file, printed through the page to a PDF.
-    local.platform.programFolder = env->programFolder();
+    local.platform.programFolder = plannerWith(Guests).programFolder();
     local.platform.printer = [] { return makePdfPrinter(pdfPath()); };
     FrmBaby w(local.platform);
     w.SSTab1()->setCurrentIndex(3);
@@ -189,17 +197,7 @@ BENCHMARK(BM_PrintAddressList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    test::TestEnv testEnv;
-    env = &testEnv;
-    fillDatabase();
-    benchmark::Initialize(&argc, argv);
-    test::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.ratio("BM_FillGuestList", "BM_FloorGuestList");
-    reporter.ratio("BM_PrintAddressList", "BM_FloorAddressPdf", 1.5);
-    benchmark::Shutdown();
-    return 0;
+    return test::runListBenchmarks(argc, argv, [](test::RatioReporter &reporter) {
+        reporter.ratio("BM_PrintAddressList", "BM_FloorAddressPdf", 1.5);
+    });
 }

@@ -1,5 +1,6 @@
-// Filling the notes list from 10,000 stored notes, beside the floor: the
-// same query read straight from SQLite into the same list texts and keys.
+// Filling the notes list from 1,000, 10,000 and 100,000 stored notes, in
+// turn with its floor: the same dates read straight through SQLite's C
+// interface, kept as days, into the same kind of drop-down and model.
 #include "app/frmbaby.h"
 #include "ui/recordlist.h"
 #include "ui/sstab.h"
@@ -8,91 +9,77 @@
 #include "notes/notespage.h"
 #include "platform/datetext.h"
 #include "support/benchlist.h"
-#include "support/ratioreporter.h"
 #include "support/testenv.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QSqlDatabase>
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
+#include <memory>
 
 using namespace nurvane;
 
 namespace {
 
-constexpr int Notes = 10000;
-const QString ListQuery = QStringLiteral("Select * From Notes Order by Date");
-
-test::TestEnv *env = nullptr;
-
-// Stored in a scattered order, so the query has to sort them; each note a
-// few lines long, as a journal's are.
-void fillDatabase()
+// A planner of `rows` notes, stored in a scattered order so that the query
+// has to use its order; each note a few lines long, as a journal's are.
+void fillNotes(const QString &path, int rows)
 {
-    PlannerDb db(env->dbPath());
+    PlannerDb db(path);
     db.open();
     PlannerDb::Transaction t(db);
-    const QDate first(1990, 1, 1);
+    QSqlQuery insert(db.database());
+    insert.prepare(QStringLiteral("INSERT INTO Notes (Date, PersonalNotes) VALUES (?, ?)"));
+    const QDate first(1800, 1, 1);
     const QString note = QStringLiteral("Felt the baby move today.\nAte well, slept badly.\nAsk about the scan.\n");
-    for (int i = 0; i < Notes; ++i) {
-        const int day = int((i * 7919LL) % Notes);
-        db.execute(QStringLiteral("INSERT INTO Notes (Date, PersonalNotes) VALUES (?, ?)"),
-                   {isoDate(first.addDays(day)), note});
+    for (int i = 0; i < rows; ++i) {
+        insert.addBindValue(isoDate(first.addDays(int((i * 7919LL) % rows))));
+        insert.addBindValue(note);
+        insert.exec();
     }
     t.commit();
 }
 
-void BM_FloorReadQuery(benchmark::State &state)
-{
-    test::onFloorConnection(state, env->dbPath(), [&](QSqlDatabase &db) {
-        for (auto _ : state) {
-            QList<KeyedLine> lines;
-            ListTexts shown;
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            q.exec(ListQuery);
-            while (q.next()) {
-                const QVariant day = q.value(0);
-                lines.append({shown.mediumDate(day), day});
-            }
-            if (lines.size() != Notes)
-                state.SkipWithError("wrong row count");
-            benchmark::DoNotOptimize(lines);
-        }
-    });
-}
-BENCHMARK(BM_FloorReadQuery)->Unit(benchmark::kMillisecond);
-
 void BM_FillDatesOrTips(benchmark::State &state)
 {
-    FrmBaby w(env->platform);
+    const int rows = int(state.range(0));
+    test::TestEnv &env = test::plannerOf(rows, fillNotes);
+    FrmBaby w(env.platform);
     w.show();
     w.SSTab1()->setCurrentIndex(0);
     w.SSTab1()->setCurrentIndex(5);
-    QCoreApplication::processEvents();
     NotesPage *page = w.notesPage();
-    for (auto _ : state) {
-        state.PauseTiming();
-        page->t6DatesCombo->clear();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        page->FillDatesOrTips();
-        // The user waits for the page to be drawn again too.
-        QCoreApplication::processEvents();
-    }
-    if (page->t6DatesCombo->count() != Notes)
+
+    // The floor: a drop-down of the same size and kind on a window of its own.
+    test::FloorWindow floorWindow(&w);
+    auto *combo = new QComboBox(&floorWindow);
+    combo->setGeometry(page->t6DatesCombo->geometry());
+    combo->setEditable(true);
+    auto *entries = new KeyedEntries(combo);
+    combo->setModel(entries);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    floorWindow.show();
+    test::FloorDb floorDb(env.dbPath());
+
+    test::interleave(
+        state, "notes list", rows, test::roundsFor(rows),
+        {[page] { page->t6DatesCombo->clear(); }, [page] { page->FillDatesOrTips(); }},
+        {[combo] { combo->clear(); },
+         [&] {
+             KeyedEntries::Days days;
+             floorDb.rows("Select Date From Notes Order by Date", {}, [&](sqlite3_stmt *s) {
+                 const auto *iso = reinterpret_cast<const char *>(sqlite3_column_text(s, 0));
+                 days.days.append(ListTexts::storedDay(iso).toJulianDay());
+             });
+             entries->append(days);
+             combo->setCurrentIndex(-1);
+         }});
+    if (page->t6DatesCombo->count() != rows || combo->count() != rows)
         state.SkipWithError("wrong entry count");
 }
-BENCHMARK(BM_FillDatesOrTips)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillDatesOrTips)->Apply(test::listSizes)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    return test::runBeside(argc, argv, "BM_FillDatesOrTips", "BM_FloorReadQuery", [](test::TestEnv &e) {
-        env = &e;
-        fillDatabase();
-    });
-}
+int main(int argc, char **argv) { return test::runListBenchmarks(argc, argv); }

@@ -1,8 +1,7 @@
-// The wish-list page at scale: filling the item list from 10,000 wish-list
-// items, and from 10,000 items of one category among 30,000 Baby_Items rows,
-// beside the floor of the same query read straight from SQLite; printing the
-// 10,000-item wish list to PDF beside a floor that draws the same lines with
-// QPainter into a PDF.
+// The wish-list page at scale: filling the item list from 1,000, 10,000 and
+// 100,000 wish-list items, and from as many items of one category among three
+// times as many Baby_Items rows; printing the 10,000-item wish list to PDF
+// beside a floor that draws the same lines with QPainter into a PDF.
 #include "app/frmbaby.h"
 #include "ui/listorder.h"
 #include "ui/sstab.h"
@@ -24,34 +23,40 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
+#include <memory>
 
 using namespace nurvane;
 
 namespace {
 
+// Printing is measured at this many wish items.
 constexpr int Items = 10000;
 const QString Category = QStringLiteral("Baby Clothes");
 const QStringList Categories = {Category, QStringLiteral("Baby Misc."), QStringLiteral("Maternity Clothes")};
-const QString WishQuery = QStringLiteral("Select rowid, Item From Wish_List Order by Item");
-const QString CategoryQuery = QStringLiteral("Select rowid, Item From Baby_Items Where Category = ? Order by Item");
 const QString PrintQuery =
     QStringLiteral("Select Item, Category, Have_Item, Item_Cost from Wish_List Order By Item");
 
-test::TestEnv *env = nullptr;
-QString pdfPath;
-
-// Names stored in a scattered order, so the query has to sort them.
-QString itemName(int i)
+QString pdfFile()
 {
-    static const char *const kinds[] = {"Blanket", "Bottle", "Bib", "Sleeper", "Socks", "Hat", "Onesie", "Towel"};
-    const int n = int((i * 7919LL) % Items);
-    return QStringLiteral("%1 %2").arg(QLatin1String(kinds[n % 8])).arg(n, 5, 10, QLatin1Char('0'));
+    static QTemporaryDir folder;
+    return folder.filePath(QStringLiteral("list.pdf"));
 }
 
-void fillDatabase()
+// Names stored in a scattered order, so the query has to use the list's order.
+QString itemName(int i, int items)
 {
-    PlannerDb db(env->dbPath());
+    static const char *const kinds[] = {"Blanket", "Bottle", "Bib", "Sleeper", "Socks", "Hat", "Onesie", "Towel"};
+    const int n = int((i * 7919LL) % items);
+    return QStringLiteral("%1 %2").arg(QLatin1String(kinds[n % 8])).arg(n, 6, 10, QLatin1Char('0'));
+}
+
+// `items` wish items, and as many items in each of three categories.
+void fillDatabase(const QString &path, int items)
+{
+    PlannerDb db(path);
     db.open();
     PlannerDb::Transaction t(db);
     QSqlQuery wish(db.database());
@@ -59,15 +64,15 @@ void fillDatabase()
                                 "VALUES (?, ?, ?, ?, ?)"));
     QSqlQuery item(db.database());
     item.prepare(QStringLiteral("INSERT INTO Baby_Items (Item, Category, Number_Needed, On_Hand) VALUES (?, ?, ?, ?)"));
-    for (int i = 0; i < Items; ++i) {
-        wish.addBindValue(itemName(i));
+    for (int i = 0; i < items; ++i) {
+        wish.addBindValue(itemName(i, items));
         wish.addBindValue(i % 3 == 0 ? 1 : 0);
         wish.addBindValue(i % 2);
         wish.addBindValue(QStringLiteral("Nursery"));
         wish.addBindValue(QString::number(i % 50) + QStringLiteral(".5"));
         wish.exec();
         for (const QString &c : Categories) {
-            item.addBindValue(itemName(i));
+            item.addBindValue(itemName(i, items));
             item.addBindValue(c);
             item.addBindValue(QStringLiteral("3"));
             item.addBindValue(QStringLiteral("1"));
@@ -77,67 +82,74 @@ void fillDatabase()
     t.commit();
 }
 
-// The floor: the same query read straight from SQLite, each row's line and
-// row id kept, in the lists' order.
-void readFloor(benchmark::State &state, const QString &sql, const QVariantList &binds)
-{
-    test::onFloorConnection(state, env->dbPath(), [&](QSqlDatabase &db) {
-        for (auto _ : state) {
-            QStringList lines;
-            QVariantList rows;
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            q.prepare(sql);
-            for (const QVariant &b : binds)
-                q.addBindValue(b);
-            q.exec();
-            while (q.next()) {
-                rows.append(q.value(0));
-                lines.append(q.value(1).toString());
-            }
-            QVariantList ordered;
-            ordered.reserve(rows.size());
-            for (qsizetype i : ListOrder::order(lines))
-                ordered.append(rows.at(i));
-            if (lines.size() != Items)
-                state.SkipWithError("wrong row count");
-            benchmark::DoNotOptimize(lines);
-            benchmark::DoNotOptimize(ordered);
-        }
-    });
-}
+test::TestEnv &plannerWith(int rows) { return test::plannerOf(rows, fillDatabase); }
 
-void BM_FloorWishQuery(benchmark::State &state) { readFloor(state, WishQuery, {}); }
-BENCHMARK(BM_FloorWishQuery)->Unit(benchmark::kMillisecond);
-void BM_FloorCategoryQuery(benchmark::State &state) { readFloor(state, CategoryQuery, {Category}); }
-BENCHMARK(BM_FloorCategoryQuery)->Unit(benchmark::kMillisecond);
-
-void fillList(benchmark::State &state, const QString &list)
+// In turn with the floor: the same query read straight through SQLite's C
+// interface, each line with its row id, into the same kind of list.
+void fillList(benchmark::State &state, const QString &list, const char *name, const char *sql,
+              std::initializer_list<QString> binds)
 {
-    FrmBaby w(env->platform);
+    const int rows = int(state.range(0));
+    test::TestEnv &env = plannerWith(rows);
+    FrmBaby w(env.platform);
     w.show();
     w.SSTab1()->setCurrentIndex(4);
-    QCoreApplication::processEvents();
     WishListPage *page = w.wishListPage();
     page->t5SelectlistCombo->setCurrentIndex(page->t5SelectlistCombo->findText(list));
-    test::timeListFill(state, page->t5WishItemsLst, [page] { page->FillItemList(); }, Items);
+    QListWidget *items = page->t5WishItemsLst;
+
+    test::FloorWindow floorWindow(&w);
+    QListWidget *floorList = floorWindow.listLike(items);
+    floorWindow.show();
+    test::FloorDb floorDb(env.dbPath());
+
+    test::interleave(
+        state, name, rows, test::roundsFor(rows),
+        {[items] { const QSignalBlocker quiet(items); items->clear(); }, [page] { page->FillItemList(); }},
+        {[floorList] { floorList->clear(); },
+         [&] {
+             QStringList lines;
+             QVariantList keys;
+             floorDb.rows(sql, binds, [&](sqlite3_stmt *s) {
+                 keys.append(sqlite3_column_int64(s, 0));
+                 lines.append(test::FloorDb::text(s, 1));
+             });
+             // The lists' own order, as the page sorts them.
+             QStringList sorted;
+             QVariantList sortedKeys;
+             for (qsizetype i : ListOrder::order(lines)) {
+                 sorted.append(lines.at(i));
+                 sortedKeys.append(keys.at(i));
+             }
+             test::fillKeyedList(floorList, sorted, sortedKeys);
+         }});
+    if (items->count() != rows || floorList->count() != rows)
+        state.SkipWithError("wrong line count");
 }
 
-void BM_FillItemListWish(benchmark::State &state) { fillList(state, WishListPage::WishList); }
-BENCHMARK(BM_FillItemListWish)->Unit(benchmark::kMillisecond);
-void BM_FillItemListCategory(benchmark::State &state) { fillList(state, Category); }
-BENCHMARK(BM_FillItemListCategory)->Unit(benchmark::kMillisecond);
+void BM_FillItemListWish(benchmark::State &state)
+{
+    fillList(state, WishListPage::WishList, "wish list", "Select rowid, Item From Wish_List Order by Item", {});
+}
+BENCHMARK(BM_FillItemListWish)->Apply(test::listSizes)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FillItemListCategory(benchmark::State &state)
+{
+    fillList(state, Category, "one category's list, among three times as many items",
+             "Select rowid, Item From Baby_Items Where Category = ? Order by Item", {Category});
+}
+BENCHMARK(BM_FillItemListCategory)->Apply(test::listSizes)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The floor of printing: the same rows drawn as the same lines, at the same
 // columns, with page breaks, into a PDF.
 void BM_FloorPrintWishList(benchmark::State &state)
 {
-    test::onFloorConnection(state, env->dbPath(), [&](QSqlDatabase &db) {
+    test::onFloorConnection(state, plannerWith(Items).dbPath(), [&](QSqlDatabase &db) {
         for (auto _ : state) {
             QSqlQuery q(db);
             q.setForwardOnly(true);
             q.exec(PrintQuery);
-            test::BarePdf pdf(pdfPath);
+            test::BarePdf pdf(pdfFile());
             const auto line = [&](const QList<std::pair<int, QString>> &items) { pdf.line(items); };
             pdf.setFont(PrinterDefaultPointSize, false);
             line({});
@@ -173,7 +185,8 @@ BENCHMARK(BM_FloorPrintWishList)->Unit(benchmark::kMillisecond);
 
 void BM_PrintWishList(benchmark::State &state)
 {
-    env->platform.printer = [] { return makePdfPrinter(pdfPath); };
+    test::TestEnv *env = &plannerWith(Items);
+    env->platform.printer = [] { return makePdfPrinter(pdfFile()); };
     FrmBaby w(env->platform);
     w.SSTab1()->setCurrentIndex(4);
     WishListPage *page = w.wishListPage();
@@ -190,18 +203,7 @@ BENCHMARK(BM_PrintWishList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    test::TestEnv testEnv;
-    env = &testEnv;
-    pdfPath = testEnv.dir.filePath(QStringLiteral("list.pdf"));
-    fillDatabase();
-    benchmark::Initialize(&argc, argv);
-    test::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.ratio("BM_FillItemListWish", "BM_FloorWishQuery");
-    reporter.ratio("BM_FillItemListCategory", "BM_FloorCategoryQuery");
-    reporter.ratio("BM_PrintWishList", "BM_FloorPrintWishList", 1.5);
-    benchmark::Shutdown();
-    return 0;
+    return test::runListBenchmarks(argc, argv, [](test::RatioReporter &reporter) {
+        reporter.ratio("BM_PrintWishList", "BM_FloorPrintWishList", 1.5);
+    });
 }

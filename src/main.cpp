@@ -13,22 +13,56 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
+#include <QIconEngine>
+#include <QPainter>
 #include <QStandardPaths>
 
 #include <cstdio>
 
 namespace {
 
-QIcon programIcon()
-{
-    // Each file is decoded as it is added, before the first paint; the menus
-    // and task switchers ask for no more than these, and the large sizes come
-    // from the installed icon theme.
-    QIcon icon;
-    for (int size : {16, 32, 48, 64})
-        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
-    return icon;
-}
+// The program's icon in the sizes the menus and task switchers ask for; the
+// large sizes come from the installed icon theme. Its files are decoded when
+// something first draws the icon, not before the first paint: a platform
+// that shows no window icons never pays for them.
+class ProgramIcon : public QIconEngine {
+public:
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, 1.0, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return pixmap(size, mode, state).size();
+    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        if (mode != QIcon::Normal || state != QIcon::Off)
+            return {};
+        QList<QSize> sizes;
+        for (int size : Sizes)
+            sizes << QSize(size, size);
+        return sizes;
+    }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("ProgramIcon"); }
+    QIconEngine *clone() const override { return new ProgramIcon(*this); }
+
+private:
+    static constexpr int Sizes[] = {16, 32, 48, 64};
+    const QIcon &icon()
+    {
+        if (icon_.isNull())
+            for (int size : Sizes)
+                icon_.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+        return icon_;
+    }
+    QIcon icon_;
+};
 
 } // namespace
 
@@ -68,7 +102,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     QGuiApplication::setDesktopFileName(QStringLiteral(NURVANE_APP_ID));
-    QApplication::setWindowIcon(programIcon());
+    QApplication::setWindowIcon(QIcon(new ProgramIcon));
     nurvane::applyNurvaneLook(app);
 
     nurvane::QtDialogs dialogs;

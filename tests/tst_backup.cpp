@@ -403,7 +403,8 @@ private slots:
             // The first layout: no Settings and no timer tables.
             RawPlanner raw(backup);
             for (const char *sql : {"DROP TABLE Settings", "DROP TABLE Contractions", "DROP TABLE Kick_Sessions",
-                                    "DROP INDEX Appointments_Order", "PRAGMA user_version = 1"})
+                                    "DROP INDEX Appointments_Order", "DROP INDEX Wish_List_Item",
+                                    "DROP INDEX Baby_Items_List", "PRAGMA user_version = 1"})
                 raw.run(sql);
         }
         const QByteArray backupBytes = fileHash(backup);

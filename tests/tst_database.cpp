@@ -361,6 +361,73 @@ private slots:
         QCOMPARE(other.rowCount("Notes"), 1);
     }
 
+    // Long lists read straight off the engine give what the driver gives,
+    // text for text, and find rows by every kind of bound value.
+    void list_rows_read_what_the_driver_reads_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << "Socks";
+        QTest::newRow("accented") << "Crème brûlée";
+        QTest::newRow("other scripts and beyond the first plane") << "ベビー 🍼 עריסה";
+        QTest::newRow("line breaks and quotes") << "line one\n\"two\"\r\n'three'";
+        QTest::newRow("empty") << "";
+        QTest::newRow("no value") << QString();
+    }
+    void list_rows_read_what_the_driver_reads()
+    {
+        QFETCH(QString, text);
+        TestEnv env;
+        PlannerDb db(env.dbPath());
+        db.open();
+        db.execute("INSERT INTO Baby_Items (Item, Category, Number_Needed) VALUES (?, 'Baby Clothes', 3)",
+                   {text.isNull() ? QVariant() : QVariant(text)});
+        const auto stored = db.select("SELECT rowid, Item FROM Baby_Items");
+        QList<std::pair<qint64, QString>> read;
+        const auto row = [&](const PlannerDb::ListRow &r) { read.append({r.number(0), r.text(1)}); };
+        const qint64 rowid = stored.first().value(0).toLongLong();
+        for (const QVariantList &binds : {QVariantList{QStringLiteral("baby clothes"), rowid},
+                                          QVariantList{QStringLiteral("Baby Clothes"), double(rowid)},
+                                          QVariantList{QStringLiteral("BABY CLOTHES"), true},
+                                          QVariantList{QStringLiteral("Baby Clothes"), QString::number(rowid)}}) {
+            read.clear();
+            db.forEachListRow("SELECT rowid, Item FROM Baby_Items WHERE Category = ? AND rowid = ?", binds, row);
+            QCOMPARE(read.size(), 1);
+            QCOMPARE(read.first().first, stored.first().value(0).toLongLong());
+            QCOMPARE(read.first().second, stored.first().value(1).toString());
+            QCOMPARE(read.first().second.isNull(), text.isNull());
+        }
+        read.clear();
+        db.forEachListRow("SELECT rowid, Item FROM Baby_Items WHERE Item IS ?", {QVariant()}, row);
+        QCOMPARE(read.size(), text.isNull() ? 1 : 0);
+    }
+
+    void list_row_failures_carry_the_engine_text()
+    {
+        TestEnv env;
+        PlannerDb db(env.dbPath());
+        db.open();
+        const auto none = [](const PlannerDb::ListRow &) {};
+        try {
+            db.forEachListRow("SELECT Item FROM No_Such_Table", {}, none);
+            QFAIL("the statement ran");
+        } catch (const DbError &e) {
+            QVERIFY2(e.text().contains("no such table: No_Such_Table"), qPrintable(e.text()));
+        }
+        // A failure in the middle leaves the connection usable.
+        try {
+            db.forEachListRow("SELECT Tip FROM Tips", {}, [](const PlannerDb::ListRow &) {
+                throw DbError(ErrOther, QStringLiteral("stopped"));
+            });
+            QFAIL("the reading was not stopped");
+        } catch (const DbError &e) {
+            QCOMPARE(e.text(), QStringLiteral("stopped"));
+        }
+        QVERIFY(db.rowCount("Tips") > 0);
+        db.addRow("Notes", {{"Date", "1/1/2001"}, {"PersonalNotes", "after"}});
+        PlannerDb closed(env.dbPath());
+        QVERIFY_THROWS_EXCEPTION(DbError, closed.forEachListRow("SELECT 1", {}, none));
+    }
+
     void names_match_in_any_letter_case()
     {
         TestEnv env;

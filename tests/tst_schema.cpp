@@ -123,6 +123,61 @@ private slots:
         QCOMPARE(layoutOf(upgradedRaw), layoutOf(madeRaw));
     }
 
+    // A first start writes out the planner made when the program was built:
+    // it holds what the creation code makes now, row for row.
+    void shipped_new_planner_is_what_the_creation_code_makes()
+    {
+        TestEnv shipped, built;
+        { PlannerDb db(shipped.dbPath()); db.open(); }
+        PlannerDb::buildNewPlanner(built.dbPath());
+        RawPlanner a(shipped.dbPath()), b(built.dbPath());
+        QCOMPARE(versionOf(a), PlannerDb::SchemaVersion);
+        QCOMPARE(versionOf(a), versionOf(b));
+        QCOMPARE(layoutOf(a), layoutOf(b));
+        const QStringList tables = a.column("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+        QCOMPARE(tables.size(), 13);
+        for (const QString &t : tables)
+            QCOMPARE(rowsOf(a, t), rowsOf(b, t));
+        QVERIFY(rowsOf(a, "Baby_Name").size() > 1000);
+        QCOMPARE(a.column("PRAGMA integrity_check"), QStringList{"ok"});
+        QCOMPARE(a.column("PRAGMA freelist_count"), QStringList{"0"});
+    }
+
+    // The long lists come off an index in their order, with no sort of
+    // their own, in a new planner and in an upgraded one alike.
+    void long_lists_are_read_in_index_order_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("index");
+        QTest::newRow("appointments") << "Select Appointment_Date, Appointment_Time From Appointments "
+                                         "Order by Appointment_Date, Appointment_Time"
+                                      << "Appointments_Order";
+        QTest::newRow("notes") << "Select Date From Notes Order by Date" << "sqlite_autoindex_Notes_1";
+        QTest::newRow("wish list") << "Select rowid, Item From Wish_List Order by Item" << "Wish_List_Item";
+        QTest::newRow("a category list") << "Select rowid, Item From Baby_Items Where Category = 'Baby Clothes' "
+                                            "Order by Item"
+                                         << "Baby_Items_List";
+    }
+    void long_lists_are_read_in_index_order()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, index);
+        TestEnv made, upgraded;
+        { PlannerDb db(made.dbPath()); db.open(); }
+        writeVersion1Planner(upgraded.dbPath());
+        { PlannerDb db(upgraded.dbPath()); db.open(); }
+        for (const QString &path : {made.dbPath(), upgraded.dbPath()}) {
+            PlannerDb db(path);
+            db.open();
+            QStringList plan;
+            for (const QSqlRecord &step : db.select("EXPLAIN QUERY PLAN " + query))
+                plan << step.value("detail").toString();
+            const QString steps = plan.join(QStringLiteral("; "));
+            QVERIFY2(steps.contains("USING COVERING INDEX " + index), qPrintable(steps));
+            QVERIFY2(!steps.contains("TEMP B-TREE"), qPrintable(steps));
+        }
+    }
+
     void failed_upgrade_leaves_the_file_as_it_was_data()
     {
         QTest::addColumn<int>("failingStep");

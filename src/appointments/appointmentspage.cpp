@@ -170,8 +170,8 @@ QStringList AppointmentsPage::appointmentLines() const
     QStringList lines;
     ListTexts shown;
     PlannerDb::Transaction t(ctx_.db);
-    ctx_.db.forEachRow(ListQuery, {}, [&](const QSqlQuery &q) {
-        lines.append(shown.date(q.value(0)) + u' ' + shown.time(q.value(1)));
+    ctx_.db.forEachListRow(ListQuery, {}, [&](const PlannerDb::ListRow &row) {
+        lines.append(shown.date(row.text(0)) + u' ' + shown.time(row.text(1)));
     });
     t.commit();
     return lines;

@@ -11,18 +11,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QSqlError>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QStringList>
-
 #include <QCoreApplication>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
-#include <limits>
 #include <csignal>
+#include <limits>
+#include <memory>
 #include <sqlite3.h>
 #include <utility>
 
@@ -308,49 +309,71 @@ void PlannerDb::runScript(const QString &script, QStringList *indexes)
             throw failure(q.lastError());
 }
 
+void PlannerDb::buildNewPlanner(const QString &path)
+{
+    ensureReferenceResources();
+    PlannerDb db(path);
+    db.openConnection(path, false);
+    // A file nobody uses until it is complete needs no journal and no
+    // syncing on the way.
+    db.execute(QStringLiteral("PRAGMA journal_mode = OFF"));
+    db.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    QFile schema(QStringLiteral(":/data/schema.sql"));
+    if (!schema.open(QIODevice::ReadOnly))
+        throw DbError(ErrOther, QStringLiteral("the program's database layout is missing."));
+    {
+        Transaction t(db);
+        // Indexes are built once over the loaded rows, not row by row.
+        QStringList indexes;
+        db.runScript(QString::fromUtf8(schema.readAll()), &indexes);
+        loadReferenceData(db, parseTips(shippedTips()), parseNames(shippedNames()));
+        db.runScript(indexes.join(QString()));
+        // A new planner is the first version brought up to the newest,
+        // so each table is defined in one place.
+        db.runUpgradeSteps(1);
+        t.commit();
+    }
+    // Shipped compacted: every page full, none free.
+    db.execute(QStringLiteral("VACUUM"));
+    db.database().close();
+}
+
 void PlannerDb::create()
 {
-    // Built aside under a name of its own and moved into place, so a crash
+    // Written aside under a name of its own and moved into place, so a crash
     // never leaves a half-made planner database that would then be refused,
     // and two copies starting at once never touch each other's file.
     const QString partial = uniqueNameBeside(path_);
-    ensureReferenceResources();
     const auto fail = [&](const QString &why) {
-        if (QSqlDatabase::contains(connection_))
-            database().close();
         QFile::remove(partial);
         throw DbOpenError(QStringLiteral("A new planner database could not be created at \"%1\": %2")
                               .arg(QDir::toNativeSeparators(path_), why));
     };
-    try {
-        openConnection(partial, false);
-        // A file nobody uses until it is complete needs no journal and no
-        // syncing on the way; it is synced once, whole, before it is placed.
-        execute(QStringLiteral("PRAGMA journal_mode = OFF"));
-        execute(QStringLiteral("PRAGMA synchronous = OFF"));
-        QFile schema(QStringLiteral(":/data/schema.sql"));
-        if (!schema.open(QIODevice::ReadOnly))
-            throw DbError(ErrOther, QStringLiteral("the program's database layout is missing."));
-        {
-            Transaction t(*this);
-            // Indexes are built once over the loaded rows, not row by row.
-            QStringList indexes;
-            runScript(QString::fromUtf8(schema.readAll()), &indexes);
-            loadReferenceData(*this, parseTips(shippedTips()), parseNames(shippedNames()));
-            runScript(indexes.join(QString()));
-            // A new planner is the first version brought up to the newest,
-            // so each table is defined in one place.
-            runUpgradeSteps(1);
-            t.commit();
+    // The program ships the new planner ready-made, built by
+    // buildNewPlanner() when the program was built.
+    const QByteArrayView made = readyMadePlanner();
+    if (made.isEmpty())
+        fail(QStringLiteral("the program's new planner is missing."));
+    {
+        QFile out(partial);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            fail(out.errorString());
+        // A write cut short (a full disk) is followed by one that says why.
+        for (qint64 at = 0; at < made.size();) {
+            const qint64 written = out.write(made.data() + at, made.size() - at);
+            if (written <= 0) {
+                const QString why = out.errorString();
+                out.close();
+                fail(why);
+            }
+            at += written;
         }
-        database().close();
-        if (!syncFileToDisk(partial))
-            throw DbError(ErrOther, QStringLiteral("it could not be written to the disk."));
-    } catch (const DbError &e) {
-        fail(e.text());
-    } catch (const DbOpenError &e) {
-        fail(e.text());
+        out.close();
+        if (out.error() != QFileDevice::NoError)
+            fail(out.errorString());
     }
+    if (!syncFileToDisk(partial))
+        fail(QStringLiteral("it could not be written to the disk."));
 
     if (options_.beforePlacing)
         options_.beforePlacing();
@@ -659,6 +682,69 @@ void PlannerDb::forEachRow(const QString &sql, const QVariantList &binds,
         row(q);
     if (q.lastError().isValid())
         throw failure(q.lastError());
+}
+
+QByteArrayView PlannerDb::ListRow::utf8(int column) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement_, column));
+    return text ? QByteArrayView(text, sqlite3_column_bytes(statement_, column)) : QByteArrayView();
+}
+
+QString PlannerDb::ListRow::text(int column) const
+{
+    const QByteArrayView bytes = utf8(column);
+    if (!bytes.data())
+        return QString();
+    // Plain ASCII, as most list texts are, widens without decoding.
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+    return ascii ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
+}
+
+qint64 PlannerDb::ListRow::number(int column) const
+{
+    return sqlite3_column_int64(statement_, column);
+}
+
+void PlannerDb::forEachListRow(const QString &sql, const QVariantList &binds,
+                               const std::function<void(const ListRow &)> &row) const
+{
+    sqlite3 *engine = handle();
+    if (!engine)
+        throw DbError(ErrOther, QStringLiteral("The planner database \"%1\" is not open.").arg(QDir::toNativeSeparators(path_)));
+    const auto failure = [&] {
+        return errorFrom(QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(engine)), QSqlError::StatementError,
+                                   QString::number(sqlite3_extended_errcode(engine))),
+                         path_);
+    };
+    const QByteArray statement = sql.toUtf8();
+    sqlite3_stmt *prepared = nullptr;
+    if (sqlite3_prepare_v2(engine, statement.constData(), int(statement.size()), &prepared, nullptr) != SQLITE_OK)
+        throw failure();
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> finished(prepared, sqlite3_finalize);
+    for (int i = 0; i < binds.size(); ++i) {
+        const QVariant &v = binds.at(i);
+        int bound = SQLITE_OK;
+        switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
+        case QMetaType::UnknownType: bound = sqlite3_bind_null(prepared, i + 1); break;
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong: bound = sqlite3_bind_int64(prepared, i + 1, v.toLongLong()); break;
+        case QMetaType::Double: bound = sqlite3_bind_double(prepared, i + 1, v.toDouble()); break;
+        default: {
+            const QString text = v.toString();
+            bound = sqlite3_bind_text16(prepared, i + 1, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+        }
+        }
+        if (bound != SQLITE_OK)
+            throw failure();
+    }
+    const ListRow current(prepared);
+    int stepped = SQLITE_ROW;
+    while ((stepped = sqlite3_step(prepared)) == SQLITE_ROW)
+        row(current);
+    if (stepped != SQLITE_DONE)
+        throw failure();
 }
 
 bool PlannerDb::yes(const QSqlRecord &row, const QString &column)

@@ -1,6 +1,7 @@
 #pragma once
 #include "data/dberror.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QPair>
 #include <QSqlDatabase>
@@ -12,6 +13,7 @@
 
 class QSqlQuery;
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace nurvane {
 
@@ -65,8 +67,8 @@ public:
     // is the structure of one made by a newer program.
     void open();
     // The connection under the Qt driver, for what the driver does not offer
-    // (the same SQLite library, so the online backup works on it); none
-    // while closed.
+    // (the same SQLite library, so the online backup and the long lists'
+    // reads work on it); none while closed.
     sqlite3 *handle() const;
     // False when the open connection can only read the file (the file or
     // its folder refused writing, or it was opened to read only).
@@ -99,6 +101,24 @@ public:
     // copy of it kept.
     void forEachRow(const QString &sql, const QVariantList &binds,
                     const std::function<void(const QSqlQuery &)> &row) const;
+    // One row of a long list, read straight off the engine.
+    class ListRow {
+    public:
+        // No value gives the null text.
+        QString text(int column) const;
+        // The text as the engine keeps it, UTF-8; empty for no value.
+        QByteArrayView utf8(int column) const;
+        qint64 number(int column) const;
+    private:
+        friend class PlannerDb;
+        explicit ListRow(sqlite3_stmt *statement) : statement_(statement) {}
+        sqlite3_stmt *statement_;
+    };
+    // Lists of thousands of rows: the engine's own interface on this
+    // connection, as the driver's value and record copies would cost more
+    // than the reading itself.
+    void forEachListRow(const QString &sql, const QVariantList &binds,
+                        const std::function<void(const ListRow &)> &row) const;
     // Runs a statement that returns no rows; the number of rows it changed.
     int execute(const QString &sql, const QVariantList &binds = {});
 
@@ -141,6 +161,11 @@ public:
     // Another program holds the file: what the user is told at start-up.
     static QString inUseText(const QString &path);
 
+    // Makes a complete new planner at `path`, where no file stands yet: the
+    // layout, the reference rows and every upgrade step, compacted. Run when
+    // the program is built; the program writes out the file it made.
+    static void buildNewPlanner(const QString &path);
+
 private:
     friend class Transaction;
     void create();
@@ -169,6 +194,9 @@ private:
     bool inObserver_ = false;
     mutable bool suspect_ = false;
 };
+
+// The file buildNewPlanner() made when the program was built.
+QByteArrayView readyMadePlanner();
 
 // Copies the file `from` to `to` exactly, unless a file already stands at
 // `to` (another copy of the program was quicker). True when this run put the

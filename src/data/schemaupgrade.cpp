@@ -23,10 +23,13 @@ void toVersion3(PlannerDb &db)
     db.execute(QStringLiteral("CREATE INDEX Kick_Sessions_Start ON Kick_Sessions (Start_Time)"));
 }
 
-// The appointment list's order, read straight off an index.
+// The appointment list's order, and the wish and category lists' order
+// within their list, read straight off an index.
 void toVersion4(PlannerDb &db)
 {
     db.execute(QStringLiteral("CREATE INDEX Appointments_Order ON Appointments (Appointment_Date, Appointment_Time)"));
+    db.execute(QStringLiteral("CREATE INDEX Wish_List_Item ON Wish_List (Item)"));
+    db.execute(QStringLiteral("CREATE INDEX Baby_Items_List ON Baby_Items (Category, Item)"));
 }
 
 } // namespace

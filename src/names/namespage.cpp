@@ -23,8 +23,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringListModel>
 
 namespace nurvane {
@@ -51,41 +49,6 @@ const QString PrintFailed =
     QStringLiteral("There was an error printing your selected names list.  Check your printer and try again.");
 
 constexpr int RowIdRole = Qt::UserRole;
-
-// Editable, the same as QComboBox::setEditable(true) makes it, without the
-// completer it would build for every drop-down only to have it removed: a
-// line edit that comes with one gets none. Most of the page's start-up.
-void makeEditable(QComboBox *c)
-{
-    static QPointer<QCompleter> placeholder;
-    if (!placeholder)
-        placeholder = new QCompleter(QCoreApplication::instance());
-    auto *edit = new QLineEdit(c);
-    edit->setPalette(c->palette());
-    edit->setCompleter(placeholder);
-    c->setLineEdit(edit);
-    c->setCompleter(nullptr);
-}
-
-// Its pop-up list is set up when first shown: building it with the
-// drop-down would be most of the page's start-up.
-class PopupOnDemand : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-    void showPopup() override
-    {
-        if (!popupReady_) {
-            popupReady_ = true;
-            view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
-            if (auto *v = qobject_cast<QListView *>(view()))
-                v->setUniformItemSizes(true);
-        }
-        QComboBox::showPopup();
-    }
-
-private:
-    bool popupReady_ = false;
-};
 
 // An editable drop-down list whose entries are handed over in one piece.
 QComboBox *nameList(QWidget *page, const char *name, QRect r)
@@ -280,36 +243,36 @@ std::pair<QString, QVariantList> NamesPage::nameQuery(bool boys) const
 QStringList NamesPage::readNames(const QString &sql, const QVariantList &binds) const
 {
     QStringList names;
-    QSqlQuery q(ctx_.db.database());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw PlannerDb::errorFrom(q.lastError(), ctx_.db.path());
-    for (const QVariant &v : binds)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw PlannerDb::errorFrom(q.lastError(), ctx_.db.path());
-    while (q.next())
-        names.append(q.value(0).toString());
-    if (q.lastError().isValid())
-        throw PlannerDb::errorFrom(q.lastError(), ctx_.db.path());
+    ctx_.db.forEachListRow(sql, binds, [&names](const PlannerDb::ListRow &row) { names.append(row.text(0)); });
     return names;
 }
 
 void NamesPage::FillNameLists()
 {
-    listedOrigin_ = t1OriginCombo->currentText();
-    const bool all = t1OriginCombo->currentText() == AllOrigins;
-    const auto [boysSql, boysBinds] = nameQuery(true);
-    const auto [girlsSql, girlsBinds] = nameQuery(false);
+    const QString origin = t1OriginCombo->currentText();
+    listedOrigin_ = origin;
+    const bool all = origin == AllOrigins;
     QStringList boys, girls;
     {
-        PlannerDb::Transaction t(ctx_.db);
-        boys = readNames(boysSql, boysBinds);
-        girls = readNames(girlsSql, girlsBinds);
-        t.commit();
+        // Both lists in one pass over the dictionary, one statement that
+        // needs no transaction around it; a name of both sexes is one text
+        // in both lists.
+        ctx_.db.forEachListRow(all ? QStringLiteral("SELECT Name, Boy, Girl FROM Baby_Name WHERE Boy = 1 OR Girl = 1")
+                                   : QStringLiteral("SELECT Name, Boy, Girl FROM Baby_Name "
+                                                    "WHERE (Boy = 1 OR Girl = 1) AND Origin = ?"),
+                               all ? QVariantList() : QVariantList{origin}, [&](const PlannerDb::ListRow &row) {
+                                   const QString name = row.text(0);
+                                   if (row.number(1) == 1)
+                                       boys.append(name);
+                                   if (row.number(2) == 1)
+                                       girls.append(name);
+                               });
     }
-    setEntries(t1BnamesCombo, ListOrder::sorted(boys));
-    setEntries(t1GnamesCombo, ListOrder::sorted(girls));
+    // Sorted where they stand: a long list is never held twice.
+    ListOrder::sortInPlace(boys);
+    ListOrder::sortInPlace(girls);
+    setEntries(t1BnamesCombo, boys);
+    setEntries(t1GnamesCombo, girls);
     if (!all) {
         setEntries(t1FnameCombo, {});
         setEntries(t1MnameCombo, {});
@@ -333,7 +296,7 @@ void NamesPage::FillNameChoices(const QString &sql, const QVariantList &binds)
         names = readNames(sql, binds);
         t.commit();
     }
-    names = ListOrder::sorted(names);
+    ListOrder::sortInPlace(names);
     setEntries(t1FnameCombo, names);
     setEntries(t1MnameCombo, names);
 }

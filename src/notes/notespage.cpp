@@ -1,6 +1,7 @@
 #include "notes/notespage.h"
 
 #include "ui/entryfields.h"
+#include "ui/look.h"
 #include "ui/widgets.h"
 #include "data/listtexts.h"
 #include "data/plannerdb.h"
@@ -21,21 +22,27 @@
 
 namespace nurvane {
 
+namespace {
+constexpr qint64 FirstLine = KeyedEntries::NoDay + 1;
+} // namespace
+
 int KeyedEntries::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(lines_.size());
+    return parent.isValid() ? 0 : int(rows_.size());
 }
 
 QVariant KeyedEntries::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= lines_.size())
+    if (!index.isValid() || index.row() >= rows_.size())
         return {};
+    const qint64 r = rows_.at(index.row());
+    const bool line = r < FirstLine + lines_.size();
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return lines_.at(index.row()).text;
+        return line ? lines_.at(r - FirstLine).text : days_.mediumDate(QDate::fromJulianDay(r));
     case Qt::UserRole:
-        return lines_.at(index.row()).key;
+        return key(index.row());
     default:
         return {};
     }
@@ -43,34 +50,56 @@ QVariant KeyedEntries::data(const QModelIndex &index, int role) const
 
 void KeyedEntries::append(const QList<KeyedLine> &lines)
 {
-    if (lines.isEmpty())
+    append(Days{QList<qint64>(lines.size(), NoDay), lines});
+}
+
+void KeyedEntries::append(const Days &days)
+{
+    if (days.days.isEmpty())
         return;
-    const int first = int(lines_.size());
-    beginInsertRows({}, first, first + int(lines.size()) - 1);
-    lines_.append(lines);
+    days_ = ListTexts();
+    const int first = int(rows_.size());
+    beginInsertRows({}, first, first + int(days.days.size()) - 1);
+    rows_.reserve(rows_.size() + days.days.size());
+    qsizetype other = 0;
+    for (qint64 day : days.days) {
+        if (day == NoDay) {
+            rows_.append(FirstLine + lines_.size());
+            lines_.append(days.others.at(other++));
+        } else {
+            rows_.append(day);
+        }
+    }
     endInsertRows();
 }
 
 bool KeyedEntries::removeRows(int row, int count, const QModelIndex &parent)
 {
-    if (parent.isValid() || row < 0 || count < 0 || row + count > lines_.size())
+    if (parent.isValid() || row < 0 || count < 0 || row + count > rows_.size())
         return false;
     if (count == 0)
         return true;
     beginRemoveRows({}, row, row + count - 1);
-    lines_.remove(row, count);
+    rows_.remove(row, count);
+    // A removed line's text stays until the list is empty.
+    if (rows_.isEmpty())
+        lines_.clear();
     endRemoveRows();
     return true;
 }
 
 QVariant KeyedEntries::key(int row) const
 {
-    return row >= 0 && row < lines_.size() ? lines_.at(row).key : QVariant();
+    if (row < 0 || row >= rows_.size())
+        return QVariant();
+    const qint64 r = rows_.at(row);
+    return r < FirstLine + lines_.size() ? lines_.at(r - FirstLine).key : QVariant(isoDate(QDate::fromJulianDay(r)));
 }
 
 namespace {
 
-const QString NotesQuery = QStringLiteral("Select * From Notes Order by Date");
+// The list shows only the dates; the notes' texts are read one at a time.
+const QString NotesQuery = QStringLiteral("Select Date From Notes Order by Date");
 const QString TipsQuery = QStringLiteral("Select * From Tips Order by Tip");
 const QString PersonalNotesCaption = QStringLiteral("Personal Notes:");
 
@@ -89,10 +118,10 @@ NotesPage::NotesPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(ctx)
     QWidget *p = this;
 
     t6tipsLbl = caption(p, "t6tipsLbl", NotesCaption, twipsRect(240, 240, 1695, 255));
-    t6DatesCombo = new QComboBox(p);
+    t6DatesCombo = new PopupOnDemand(p);
     t6DatesCombo->setObjectName(QStringLiteral("t6DatesCombo"));
     t6DatesCombo->setGeometry(twipsRect(240, 480, 2295, 315));
-    t6DatesCombo->setEditable(true);
+    makeEditable(t6DatesCombo);
     // Typing only edits the text: nothing is completed or added to the list.
     t6DatesCombo->setInsertPolicy(QComboBox::NoInsert);
     t6DatesCombo->setCompleter(nullptr);
@@ -101,8 +130,6 @@ NotesPage::NotesPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(ctx)
     t6DatesCombo->setModel(entries_);
     // The size is fixed; measuring thousands of entries for a size hint is waste.
     t6DatesCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    if (auto *view = qobject_cast<QListView *>(t6DatesCombo->view()))
-        view->setUniformItemSizes(true);
     t6tipsLbl->setBuddy(t6DatesCombo);
     t6DatesCombo->setAccessibleName(NotesCaption);
 
@@ -132,9 +159,7 @@ NotesPage::NotesPage(PageContext ctx, QWidget *page) : QWidget(page), ctx_(ctx)
     t6Notestxt->setGeometry(twipsRect(2760, 480, 5535, 4575));
     t6Notestxt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     t6Notestxt->setTabChangesFocus(true);
-    QFont arial = t6Notestxt->font();
-    arial.setFamily(QStringLiteral("Arial"));
-    t6Notestxt->setFont(arial);
+    t6Notestxt->setFont(arialFont(t6Notestxt->font()));
     t6NotesLbl->setBuddy(t6Notestxt);
     t6Notestxt->setAccessibleName(PersonalNotesCaption);
     attachHelpLabel(t6Notestxt, t6windowskeys, editingKeysHelp());
@@ -161,19 +186,23 @@ QDate NotesPage::today() const
     return ctx_.platform.clock ? ctx_.platform.clock->today() : QDate::currentDate();
 }
 
-QList<KeyedLine> NotesPage::noteDates() const
+KeyedEntries::Days NotesPage::noteDates() const
 {
-    QList<KeyedLine> lines;
+    KeyedEntries::Days days;
     ListTexts shown;
     PlannerDb::Transaction t(ctx_.db);
-    ctx_.db.forEachRow(NotesQuery, {}, [&](const QSqlQuery &q) {
-        // The stored day travels with its text, which a two-digit year
+    ctx_.db.forEachListRow(NotesQuery, {}, [&](const PlannerDb::ListRow &row) {
+        // The stored day travels with its entry, which a two-digit year
         // could not name again.
-        const QVariant day = q.value(0);
-        lines.append({shown.mediumDate(day), day});
+        const QDate day = ListTexts::storedDay(row.utf8(0));
+        days.days.append(day.isValid() ? day.toJulianDay() : KeyedEntries::NoDay);
+        if (!day.isValid()) {
+            const QString stored = row.text(0);
+            days.others.append({shown.mediumDate(stored), stored});
+        }
     });
     t.commit();
-    return lines;
+    return days;
 }
 
 QList<KeyedLine> NotesPage::tipTitles() const
@@ -193,15 +222,15 @@ QList<KeyedLine> NotesPage::tipTitles() const
 void NotesPage::FillDatesOrTips()
 {
     ctx_.state.TipsPageLoaded = true;
-    QList<KeyedLine> lines;
-    switch (mode()) {
-    case Mode::Notes: lines = noteDates(); break;
-    case Mode::Tips: lines = tipTitles(); break;
-    case Mode::None: return;
-    }
+    const Mode m = mode();
+    if (m == Mode::None)
+        return;
     const bool nonePicked = t6DatesCombo->currentIndex() < 0;
     const QString typed = t6DatesCombo->currentText();
-    entries_->append(lines);
+    if (m == Mode::Notes)
+        entries_->append(noteDates());
+    else
+        entries_->append(tipTitles());
     // The list makes the first entry current when it stops being empty;
     // no one picked it.
     if (nonePicked) {

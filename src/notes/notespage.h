@@ -1,10 +1,13 @@
 #pragma once
 #include "ui/pagecontext.h"
 #include "ui/recordlist.h"
+#include "data/listtexts.h"
 
 #include <QAbstractListModel>
 #include <QDate>
 #include <QWidget>
+
+#include <limits>
 
 class QComboBox;
 class QLabel;
@@ -19,15 +22,29 @@ namespace nurvane {
 class KeyedEntries : public QAbstractListModel {
     Q_OBJECT
 public:
+    // Stored days in list order, each kept as its Julian day: shown in the
+    // medium date form when the list draws it, keyed by its ISO text, so
+    // thousands of notes cost no text each until they are seen. A stored
+    // text that names no day is NoDay, its line the next of `others`.
+    struct Days {
+        QList<qint64> days;
+        QList<KeyedLine> others;
+    };
+    static constexpr qint64 NoDay = std::numeric_limits<qint64>::min();
     using QAbstractListModel::QAbstractListModel;
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     // QComboBox::clear() empties the list through this.
     bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
     void append(const QList<KeyedLine> &lines);
+    void append(const Days &days);
     QVariant key(int row) const;
 private:
+    // Each row a Julian day, or (as NoDay + 1 + i) the line lines_[i].
+    QList<qint64> rows_;
     QList<KeyedLine> lines_;
+    // The days' texts, in the regional form of the latest fill.
+    ListTexts days_;
 };
 
 // Page 5, "Tips && Personal Notes": one dated note per day in the Notes
@@ -81,7 +98,7 @@ private:
     void clearList();
     void deleteEntry();
     void saveEntry();
-    QList<KeyedLine> noteDates() const;
+    KeyedEntries::Days noteDates() const;
     QList<KeyedLine> tipTitles() const;
     void addNote();
     void editNote(const QVariant &day);

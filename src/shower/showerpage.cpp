@@ -170,10 +170,11 @@ QList<KeyedLine> ShowerPage::guestLines() const
     QVariantList rows;
     {
         PlannerDb::Transaction t(ctx_.db);
-        ctx_.db.forEachRow(QStringLiteral("Select rowid, LName, FName From Shower"), {}, [&](const QSqlQuery &q) {
-            rows.append(q.value(0));
-            texts.append(lineText(q.value(1).toString(), q.value(2).toString()));
-        });
+        ctx_.db.forEachListRow(QStringLiteral("Select rowid, LName, FName From Shower"), {},
+                               [&](const PlannerDb::ListRow &row) {
+                                   rows.append(row.number(0));
+                                   texts.append(lineText(row.text(1), row.text(2)));
+                               });
         t.commit();
     }
     QList<KeyedLine> lines;

@@ -28,6 +28,9 @@ public:
             out.append(items.at(i));
         return out;
     }
+    // The same order, the texts moved within their own list: a long list
+    // is never held twice.
+    static void sortInPlace(QStringList &texts);
 };
 
 } // namespace nurvane

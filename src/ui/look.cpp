@@ -17,6 +17,17 @@ void applyNurvaneLook(QApplication &app)
     app.setFont(font);
 }
 
+QFont arialFont(QFont font)
+{
+    static const QString family = [] {
+        const QStringList installed = QFontDatabase::families();
+        const QString twin = QStringLiteral("Liberation Sans");
+        return installed.contains(QStringLiteral("Arial")) || !installed.contains(twin) ? QStringLiteral("Arial") : twin;
+    }();
+    font.setFamily(family);
+    return font;
+}
+
 void centreOnScreen(QWidget *window)
 {
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();

@@ -30,11 +30,17 @@ void replaceLines(QListWidget *list, const QStringList &lines)
 namespace {
 void addKeyed(QListWidget *list, const QList<KeyedLine> &lines)
 {
-    for (const KeyedLine &l : lines) {
-        auto *item = new QListWidgetItem(l.text);
-        item->setData(Qt::UserRole, l.key);
-        list->addItem(item);
-    }
+    // All lines in one insertion, then their keys. A key is no part of what
+    // the list shows, so nobody is told of it line by line.
+    const int first = list->count();
+    QStringList texts;
+    texts.reserve(lines.size());
+    for (const KeyedLine &l : lines)
+        texts.append(l.text);
+    list->addItems(texts);
+    const QSignalBlocker quiet(list->model());
+    for (int i = 0; i < lines.size(); ++i)
+        list->item(first + i)->setData(Qt::UserRole, lines.at(i).key);
 }
 } // namespace
 

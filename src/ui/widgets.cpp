@@ -6,6 +6,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QCompleter>
+#include <QCoreApplication>
+#include <QListView>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -200,6 +204,29 @@ void setTextColour(QWidget *w, const QColor &c)
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, c);
     w->setPalette(p);
+}
+
+void makeEditable(QComboBox *c)
+{
+    static QPointer<QCompleter> placeholder;
+    if (!placeholder)
+        placeholder = new QCompleter(QCoreApplication::instance());
+    auto *edit = new QLineEdit(c);
+    edit->setPalette(c->palette());
+    edit->setCompleter(placeholder);
+    c->setLineEdit(edit);
+    c->setCompleter(nullptr);
+}
+
+void PopupOnDemand::showPopup()
+{
+    if (!popupReady_) {
+        popupReady_ = true;
+        view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        if (auto *v = qobject_cast<QListView *>(view()))
+            v->setUniformItemSizes(true);
+    }
+    QComboBox::showPopup();
 }
 
 } // namespace nurvane

@@ -1,4 +1,5 @@
 #pragma once
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
@@ -63,5 +64,21 @@ QLineEdit *captionedField(QWidget *page, const char *name, const char *labelName
 QString exactText(const QPlainTextEdit *field);
 
 void setTextColour(QWidget *w, const QColor &c);
+
+// Editable, the same as QComboBox::setEditable(true) makes it, without the
+// completer it would build for every drop-down only to have it removed: a
+// line edit that comes with one gets none. Most of a page's start-up.
+void makeEditable(QComboBox *c);
+
+// A drop-down whose pop-up list is set up when first shown: building it
+// with the drop-down would be most of a page's start-up.
+class PopupOnDemand : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override;
+
+private:
+    bool popupReady_ = false;
+};
 
 } // namespace nurvane

@@ -222,13 +222,13 @@ void WishListPage::FillItemList()
 {
     const QString list = t5SelectlistCombo->currentText();
     QList<KeyedLine> lines;
-    const auto line = [&lines](const QSqlQuery &q) { lines.append({q.value(1).toString(), q.value(0)}); };
+    const auto line = [&lines](const PlannerDb::ListRow &row) { lines.append({row.text(1), row.number(0)}); };
     PlannerDb::Transaction t(ctx_.db);
     if (list == WishList)
-        ctx_.db.forEachRow(QStringLiteral("Select rowid, Item From Wish_List Order by Item"), {}, line);
+        ctx_.db.forEachListRow(QStringLiteral("Select rowid, Item From Wish_List Order by Item"), {}, line);
     else
-        ctx_.db.forEachRow(QStringLiteral("Select rowid, Item From Baby_Items Where Category = ? Order by Item"),
-                           {list}, line);
+        ctx_.db.forEachListRow(QStringLiteral("Select rowid, Item From Baby_Items Where Category = ? Order by Item"),
+                               {list}, line);
     t.commit();
     // The engine folds only ASCII letters; the lists' order folds them all.
     replaceLines(t5WishItemsLst, ListOrder::arranged(lines, [](const KeyedLine &l) { return l.text; }));
