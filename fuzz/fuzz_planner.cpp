@@ -3,25 +3,9 @@
 #include "data/plannerdb.h"
 #include "fuzz/fuzzcheck.h"
 
-#include <QCoreApplication>
-#include <QFile>
 #include <QTemporaryDir>
 
-namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    static QCoreApplication app(*argc, *argv);
-    return 0;
-}
+FUZZ_WITH_APPLICATION
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t size)
 {
@@ -30,18 +14,15 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
     const QString path = dir.filePath(PlannerDb::FileName);
     QFile::remove(path + QStringLiteral("-journal"));
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-            return 0;
-    }
+    if (!writeFileBytes(path, bytes))
+        return 0;
     PlannerDb::Options options;
     options.busyTimeoutMs = 0;
     PlannerDb db(path, options);
     try {
         db.open();
     } catch (const DbOpenError &e) {
-        FUZZ_CHECK(readAll(path) == bytes, e.text());
+        FUZZ_CHECK(fileBytes(path) == bytes, e.text());
         FUZZ_CHECK(e.text().contains(path), e.text());
         return 0;
     }

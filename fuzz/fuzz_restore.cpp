@@ -12,11 +12,7 @@
 
 namespace {
 
-QByteArray hashOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1) : QByteArray();
-}
+QByteArray hashOf(const QString &path) { return QCryptographicHash::hash(fileBytes(path), QCryptographicHash::Sha1); }
 
 struct Planner {
     QTemporaryDir dir;
@@ -43,11 +39,7 @@ struct Planner {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    static QCoreApplication app(*argc, *argv);
-    return 0;
-}
+FUZZ_WITH_APPLICATION
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t size)
 {
@@ -56,11 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
     static const QByteArray plannerBefore = hashOf(planner.path);
     const QString chosen = planner.dir.filePath(QStringLiteral("chosen.mdb"));
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    {
-        QFile f(chosen);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-            return 0;
-    }
+    if (!writeFileBytes(chosen, bytes))
+        return 0;
     try {
         CopyOptions options;
         options.waitMs = 0;
@@ -73,8 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
     }
     // The user has not said yes: neither file has changed, and nothing of
     // the check is left beside the planner.
-    QFile f(chosen);
-    FUZZ_CHECK(f.open(QIODevice::ReadOnly) && f.readAll() == bytes, QStringLiteral("the chosen file changed"));
+    FUZZ_CHECK(fileBytes(chosen) == bytes, QStringLiteral("the chosen file changed"));
     FUZZ_CHECK(hashOf(planner.path) == plannerBefore, QStringLiteral("the planner changed"));
     const QStringList left = QDir(planner.dir.filePath(QStringLiteral("planner"))).entryList(QDir::Files | QDir::Hidden);
     FUZZ_CHECK(left == QStringList{PlannerDb::FileName}, left.join(u' '));

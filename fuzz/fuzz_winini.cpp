@@ -12,12 +12,6 @@
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QByteArray withoutEnding(QByteArray line)
 {
     if (line.endsWith('\n'))
@@ -74,11 +68,7 @@ bool same(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInse
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    static QCoreApplication app(*argc, *argv);
-    return 0;
-}
+FUZZ_WITH_APPLICATION
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t size)
 {
@@ -94,11 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
 
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Win.ini"));
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(before) != before.size())
-            return 0;
-    }
+    if (!writeFileBytes(path, before))
+        return 0;
     WinIni ini(path);
     const QList<QPair<QString, QString>> keys = keysOf(before);
     QList<QString> valuesBefore;
@@ -107,11 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
 
     if (!ini.write(section, key, value)) {
         // Refused: the file is exactly as it was, and the user is told why.
-        FUZZ_CHECK(readAll(path) == before, ini.errorString());
+        FUZZ_CHECK(fileBytes(path) == before, ini.errorString());
         FUZZ_CHECK(!ini.errorString().isEmpty(), section + u'/' + key);
         return 0;
     }
-    const QByteArray after = readAll(path);
+    const QByteArray after = fileBytes(path);
     FUZZ_CHECK(ini.read(section, key) == expectedRead(value),
                QStringLiteral("[%1] %2 = \"%3\" read back as \"%4\"").arg(section, key, value, ini.read(section, key)));
     // Every other key reads as before.
