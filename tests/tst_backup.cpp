@@ -110,6 +110,16 @@ QString caregiverIn(const QString &path)
     return RawPlanner(path).column("SELECT Caregiver FROM General_Info").value(0);
 }
 
+// "Restore From Backup..." from the menu, the file chosen and Yes said to
+// the question; what the program said last.
+QString restoreAgreeing(TestEnv &env, FrmBaby &w, const QString &backup)
+{
+    env.dialogs.fileAnswers << backup;
+    env.dialogs.questionAnswers << true;
+    action(w, "mnuRestore")->trigger();
+    return env.dialogs.lastText();
+}
+
 void setDay(FixedClock &clock, QDate day)
 {
     clock.date = day;
@@ -411,10 +421,7 @@ private slots:
         TestEnv env;
         makePlanner(env, "old");
         FrmBaby &w = env.start();
-        env.dialogs.fileAnswers << backup;
-        env.dialogs.questionAnswers << true;
-        action(w, "mnuRestore")->trigger();
-        QVERIFY2(env.dialogs.lastText().startsWith("Your planner has been restored"),
+        QVERIFY2(restoreAgreeing(env, w, backup).startsWith("Your planner has been restored"),
                  qPrintable(env.dialogs.lastText()));
         QCOMPARE(fileHash(backup), backupBytes);
         QCOMPARE(RawPlanner(env.dbPath()).column("PRAGMA user_version"),
@@ -438,10 +445,7 @@ private slots:
         TestEnv env;
         makePlanner(env, "old");
         FrmBaby &w = env.start();
-        env.dialogs.fileAnswers << backup;
-        env.dialogs.questionAnswers << true;
-        action(w, "mnuRestore")->trigger();
-        QVERIFY2(env.dialogs.lastText().startsWith("Your planner has been restored"),
+        QVERIFY2(restoreAgreeing(env, w, backup).startsWith("Your planner has been restored"),
                  qPrintable(env.dialogs.lastText()));
         QCOMPARE(w.generalPage()->t0Provider->text(), QStringLiteral("Dr. new"));
         QCOMPARE(fileHash(backup), backupBytes);
